@@ -1,0 +1,6 @@
+#include "engine/event_system.h"
+namespace engine {
+EventSystem::EventSystem() = default;
+EventSystem::~EventSystem() = default;
+void EventSystem::ProcessInput() {}
+}  // namespace engine

@@ -1,0 +1,44 @@
+#include "engine/layer.h"
+
+#include <array>
+
+namespace engine {
+namespace {
+std::array<std::string, 32>& Names() {
+  static std::array<std::string, 32> names = [] {
+    std::array<std::string, 32> n{};
+    n[0] = "Default";
+    n[1] = "TransparentFX";
+    n[2] = "Ignore Raycast";
+    n[4] = "Water";
+    n[5] = "UI";
+    return n;
+  }();
+  return names;
+}
+}  // namespace
+
+int LayerMask::NameToLayer(const std::string& name) {
+  if (name.empty()) return -1;
+  auto& n = Names();
+  for (int i = 0; i < 32; ++i)
+    if (n[i] == name) return i;
+  return -1;
+}
+
+std::string LayerMask::LayerToName(int layer) { return layer >= 0 && layer < 32 ? Names()[layer] : ""; }
+
+void LayerMask::SetLayerName(int layer, const std::string& name) {
+  if (layer >= 8 && layer < 32) Names()[layer] = name;
+}
+
+uint32_t LayerMask::GetMask(std::initializer_list<const char*> names) {
+  uint32_t mask = 0;
+  for (const char* name : names) {
+    int l = NameToLayer(name);
+    if (l >= 0) mask |= 1u << l;
+  }
+  return mask;
+}
+
+}  // namespace engine

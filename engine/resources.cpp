@@ -1,0 +1,5 @@
+#include "engine/resources.h"
+namespace engine {
+ResourceStore::ResourceStore(std::filesystem::path) {}
+ResourceStore::~ResourceStore() = default;
+}  // namespace engine

@@ -1,0 +1,9 @@
+#pragma once
+#include <filesystem>
+namespace engine {
+class ResourceStore {
+ public:
+  explicit ResourceStore(std::filesystem::path root);
+  ~ResourceStore();
+};
+}  // namespace engine

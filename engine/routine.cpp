@@ -1,0 +1,7 @@
+#include "engine/routine.h"
+namespace engine {
+RoutineScheduler::RoutineScheduler() = default;
+RoutineScheduler::~RoutineScheduler() = default;
+void RoutineScheduler::ResumeFrame() {}
+void RoutineScheduler::StopOwnedBy(const Component&) {}
+}  // namespace engine
