@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/component_registry.h"
 #include "engine/event_system.h"
 #include "engine/log.h"
 #include "engine/main_thread.h"
@@ -24,6 +25,7 @@ double WallSeconds() {
 }  // namespace
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed) {
+  RegisterEngineComponents();
   previous_ = g_current;
   g_current = this;
   MainThread::MarkMainThread();

@@ -4,3 +4,6 @@ EventSystem::EventSystem() = default;
 EventSystem::~EventSystem() = default;
 void EventSystem::ProcessInput() {}
 }  // namespace engine
+namespace engine {
+void RegisterPhysicsComponents() {}
+}  // namespace engine

@@ -3,3 +3,6 @@ namespace engine {
 PrefsStore::~PrefsStore() = default;
 std::unique_ptr<PrefsStore> PrefsStore::InMemory() { return std::make_unique<PrefsStore>(); }
 }  // namespace engine
+namespace engine {
+void RegisterMediaComponents() {}
+}  // namespace engine

@@ -3,3 +3,6 @@ namespace engine {
 ResourceStore::ResourceStore(std::filesystem::path) {}
 ResourceStore::~ResourceStore() = default;
 }  // namespace engine
+namespace engine {
+void RegisterUiComponents() {}
+}  // namespace engine

@@ -5,3 +5,6 @@ RoutineScheduler::~RoutineScheduler() = default;
 void RoutineScheduler::ResumeFrame() {}
 void RoutineScheduler::StopOwnedBy(const Component&) {}
 }  // namespace engine
+namespace engine {
+void RegisterRoutineComponents() {}
+}  // namespace engine
