@@ -1,6 +1,15 @@
 #pragma once
 namespace engine {
 class Component;
+
+// A wait object a routine can co_await; it resumes once keepWaiting() turns
+// false (checked once per frame, in the routine step).
+class CustomYieldInstruction {
+ public:
+  virtual ~CustomYieldInstruction() = default;
+  virtual bool keepWaiting() const = 0;
+};
+
 class RoutineScheduler {
  public:
   RoutineScheduler();
