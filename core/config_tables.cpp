@@ -1,0 +1,11 @@
+#include "core/config_tables.h"
+
+void ResetAllTablesForTests() {
+  ItemsTemplateData::ResetForTests();
+  WardrobeTemplateData::ResetForTests();
+  PrincessWardrobeTemplateData::ResetForTests();
+  BasketTemplateData::ResetForTests();
+  SkinItemTemplateData::ResetForTests();
+  ItemsStoreTemplateData::ResetForTests();
+  SoundTemplateData::ResetForTests();
+}
