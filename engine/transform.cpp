@@ -125,18 +125,11 @@ Transform* Transform::FindDeep(std::string_view name) const {
 }
 
 void Transform::MarkDirty() {
-  if (dirty_) {
-    // Children of a dirty transform are dirty already unless they were read
-    // since; mark them anyway, it is cheap next to a matrix rebuild.
-  }
-  std::vector<Transform*> stack{this};
-  while (!stack.empty()) {
-    Transform* t = stack.back();
-    stack.pop_back();
-    t->dirty_ = true;
-    t->OnTransformChanged();
-    for (Transform* c : t->children_) stack.push_back(c);
-  }
+  // Recursion rather than a work list: hierarchies are shallow and this runs
+  // on every pose write, so it must not allocate.
+  dirty_ = true;
+  OnTransformChanged();
+  for (Transform* c : children_) c->MarkDirty();
 }
 
 const Matrix4x4& Transform::localToWorldMatrix() const {
