@@ -36,6 +36,7 @@ void RegisterEngineComponents() {
     RegisterPhysicsComponents();
     RegisterUiComponents();
     RegisterMediaComponents();
+    RegisterRenderComponents();
   });
 }
 

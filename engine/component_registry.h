@@ -31,5 +31,6 @@ void RegisterRoutineComponents();
 void RegisterPhysicsComponents();
 void RegisterUiComponents();
 void RegisterMediaComponents();
+void RegisterRenderComponents();
 
 }  // namespace engine

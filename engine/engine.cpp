@@ -12,6 +12,7 @@
 #include "engine/routine.h"
 #include "engine/scene_manager.h"
 #include "engine/tween.h"
+#include "engine/web_request.h"
 
 namespace engine {
 
@@ -47,6 +48,8 @@ Engine::~Engine() {
   // Every object goes, survivors included, with their callbacks.
   for (auto& o : objects_) o->dontDestroyOnLoad_ = false;
   DestroySceneObjects();
+  // Transfers still running deliver nothing once the engine is gone.
+  AbortWebRequests(*this);
   MainThread::Clear();
   events_.reset();
   tweens_.reset();

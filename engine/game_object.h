@@ -20,6 +20,9 @@ class GameObject final : public Object {
   // The same with a transform of type T (RectTransform for UI objects).
   template <class T>
   static GameObject& CreateWith(std::string name, Transform* parent = nullptr);
+  // The same with a transform made elsewhere (prefabs pick its type by name).
+  static GameObject& CreateWithTransform(std::string name, std::unique_ptr<Transform> transform,
+                                         Transform* parent = nullptr);
 
   // The first active object with this name, or with this path of names from a root ("a/b").
   static GameObject* Find(std::string_view nameOrPath);
@@ -100,8 +103,6 @@ class GameObject final : public Object {
     for (Transform* child : transform_->children())
       child->gameObject().CollectInChildren(out, includeInactive);
   }
-  static GameObject& CreateWithTransform(std::string name, std::unique_ptr<Transform> transform,
-                                         Transform* parent);
   // Recomputes activeInHierarchy below this object and runs enable/disable.
   void RefreshActive(bool parentActive);
 

@@ -1,0 +1,32 @@
+// The settings store: one durable write (committed before it returns).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/prefs.h"
+
+namespace {
+
+void BM_PrefsDurableSetInt(benchmark::State& state) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "tn-prefs-bench-XXXXXX").string();
+  std::filesystem::path dir = mkdtemp(tmpl.data());
+  {
+    auto store = engine::PrefsStore::Open(dir);
+    int32_t value = 0;
+    for (auto _ : state) store->SetInt("TidyNest_PlayerCash", ++value);
+    if (store->GetInt("TidyNest_PlayerCash") != value) state.SkipWithError("the last write was lost");
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PrefsDurableSetInt)->Unit(benchmark::kMicrosecond);
+
+void BM_PrefsGetInt(benchmark::State& state) {
+  auto store = engine::PrefsStore::InMemory();
+  store->SetInt("TidyNest_PlayerLevel", 12);
+  for (auto _ : state) benchmark::DoNotOptimize(store->GetInt("TidyNest_PlayerLevel"));
+}
+BENCHMARK(BM_PrefsGetInt)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,12 @@
+#include "core/core_components.h"
+
+#include <mutex>
+
+void RegisterCoreComponents() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    RegisterLevelComponents();
+    RegisterItemComponents();
+    RegisterBasketComponents();
+  });
+}

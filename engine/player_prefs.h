@@ -1,0 +1,18 @@
+// PlayerPrefs: the settings store of the running engine, as game code calls it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace engine::PlayerPrefs {
+void SetInt(const std::string& key, int32_t value);
+int32_t GetInt(const std::string& key, int32_t defaultValue = 0);
+void SetFloat(const std::string& key, float value);
+float GetFloat(const std::string& key, float defaultValue = 0.0f);
+void SetString(const std::string& key, const std::string& value);
+std::string GetString(const std::string& key, const std::string& defaultValue = "");
+bool HasKey(const std::string& key);
+void DeleteKey(const std::string& key);
+void DeleteAll();
+void Save();
+}  // namespace engine::PlayerPrefs

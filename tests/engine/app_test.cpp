@@ -1,0 +1,121 @@
+// Runs the built game binary as a player would start it.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+  int exitCode = -1;
+  std::string output;  // stdout and stderr
+};
+
+std::string Quote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+class App : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(Binary())) << Binary() << " is not built";
+    std::string tmpl = (fs::temp_directory_path() / "tn-app-XXXXXX").string();
+    root = mkdtemp(tmpl.data());
+    data = root / "data";
+    // A content folder with a start scene in it.
+    assets = root / "assets";
+    fs::create_directories(assets / "Scenes");
+    std::ofstream(assets / "Scenes" / "Boot.scene") << "{}";
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+
+  Outcome Start(const std::string& args) {
+    std::string cmd = Quote(Binary().string());
+    cmd.append(" ").append(args).append(" 2>&1");
+    Outcome r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+    int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+  }
+  static fs::path Binary() { return fs::path(TN_BINARY_DIR) / "tidynest"; }
+  std::string Dirs() const {
+    return "--data-dir " + Quote(data.string()) + " --assets " + Quote(assets.string());
+  }
+
+  fs::path root, data, assets;
+};
+
+TEST_F(App, HelpListsTheOptions) {
+  Outcome r = Start("--help");
+  EXPECT_EQ(r.exitCode, 0);
+  for (const char* option :
+       {"--data-dir", "--assets", "--headless", "--seed", "--scene", "--max-seconds", "--log"})
+    EXPECT_NE(r.output.find(option), std::string::npos) << option;
+}
+
+TEST_F(App, HeadlessRunStopsAtTheTimeLimitWithTheSettingsStore) {
+  Outcome r =
+      Start(Dirs() + " --headless --max-seconds 1 --seed 42 --log " + Quote((root / "game.log").string()));
+  EXPECT_EQ(r.exitCode, 3) << r.output;
+
+  fs::path prefs = data / "prefs.sqlite3";
+  ASSERT_TRUE(fs::exists(prefs));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(prefs.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* s = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE name = 'prefs'", -1, &s, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+  std::string sql = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  EXPECT_EQ(sql,
+            "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK (type IN "
+            "('int','float','string')), value NOT NULL)");
+
+  std::ifstream log(root / "game.log");
+  std::string text{std::istreambuf_iterator<char>(log), {}};
+  EXPECT_NE(text.find("seed 42"), std::string::npos) << text;
+  EXPECT_NE(text.find("60 frames"), std::string::npos) << text;
+}
+
+TEST_F(App, WithoutHeadlessItRunsHeadlessAndSaysSo) {
+  Outcome r = Start(Dirs() + " --verbose --max-seconds 0.5");
+  EXPECT_EQ(r.exitCode, 3);
+  EXPECT_NE(r.output.find("running headless"), std::string::npos) << r.output;
+}
+
+TEST_F(App, AMissingStartSceneEndsCleanly) {
+  Outcome r = Start(Dirs() + " --headless --verbose --scene NoSuchScene");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.output.find("NoSuchScene"), std::string::npos) << r.output;
+}
+
+TEST_F(App, BadCommandLinesFailWithAMessage) {
+  for (std::string args : {"--no-such-option", "--seed notanumber", "--max-seconds -1", "--scene"}) {
+    SCOPED_TRACE(args);
+    Outcome r = Start(Dirs() + " " + args);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_FALSE(r.output.empty());
+  }
+}
+
+}  // namespace
