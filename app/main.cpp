@@ -14,6 +14,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
+#include "engine/scene_manager.h"
 
 namespace fs = std::filesystem;
 
@@ -43,20 +44,13 @@ std::string DefaultDataDir() {
   return "";
 }
 
-// Finds the start scene in the content.
-// WIRE-UP: once the scene manager loads scenes by name, this becomes
-// `engine::SceneManager::LoadScene(name)` (engine/scene_manager.h), answering
-// whether the scene exists. Until then the scene is only looked up and the
-// run goes on with an empty scene.
+// Asks for the start scene; false when the content has no scene of that name.
 bool LoadStartScene(engine::Engine& e, const std::string& name) {
-  for (const std::string& path : {name, "Scenes/" + name}) {
-    if (auto file = e.resources().Find(path, engine::AssetKind::Scene)) {
-      engine::Debug::Log("Start scene '" + name + "' is " + file->string() +
-                         " (scene loading is not wired yet; running an empty scene)");
-      return true;
-    }
-  }
-  return false;
+  if (!e.resources().Find(name, engine::AssetKind::Scene) &&
+      !e.resources().Find("Scenes/" + name, engine::AssetKind::Scene))
+    return false;
+  engine::SceneManager::LoadScene(name);
+  return true;
 }
 
 int Run(const Options& o) {
@@ -87,6 +81,17 @@ int Run(const Options& o) {
     engine::Debug::LogWarning("Start scene '" + o.scene + "' is not in the content " + o.assets +
                               "; nothing to run");
     e.Step();
+    return kExitQuit;
+  }
+  // The scene loads at the end of the first frame.
+  e.Step();
+  if (o.maxSeconds <= 0) {
+    // No window yet, so there is nothing to show: one more frame for the
+    // scene's starts, then a clean exit.
+    e.Step();
+    e.SendApplicationQuit();
+    engine::Debug::Log("Start scene '" + engine::SceneManager::GetActiveScene().name +
+                       "' ran headless; nothing to show yet, exiting");
     return kExitQuit;
   }
   for (;;) {

@@ -130,6 +130,7 @@ void BM_StackedDragPlacing(benchmark::State& state) {
     level.wardrobe->items.clear();
     level.wardrobe->newCreate = nullptr;
     DestroyImmediate(&item->gameObject());
+    level.engine->Step();  // as between two drag events of a stroke
     state.ResumeTiming();
   }
 }

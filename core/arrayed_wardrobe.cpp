@@ -68,8 +68,8 @@ void ArrayedWardrobe::TryPlace(ArrayedWardrobe& arrayed, Vector3 worldPos) {
 }
 
 bool ArrayedWardrobe::IsThereEnoughSpace(const ItemData& data) const {
-  return minSize.Length >= static_cast<float>(data.Length) && minSize.Width >= static_cast<float>(data.Width) &&
-         minSize.Height >= static_cast<float>(data.Height);
+  return minSize.Length >= static_cast<float>(data.Length) &&
+         minSize.Width >= static_cast<float>(data.Width) && minSize.Height >= static_cast<float>(data.Height);
 }
 
 GameObject* ArrayedWardrobe::TryToPlaceObj(Vector3 q) {
@@ -83,7 +83,8 @@ GameObject* ArrayedWardrobe::TryToPlaceObj(Vector3 q) {
       return nullptr;
     }
     if (!IsThereEnoughSpace(size)) {
-      if (basket && basket->ItemEnoughToPlace()) controller->ShowRed(transform().TransformPoint(cell->pos), Vector3());
+      if (basket && basket->ItemEnoughToPlace())
+        controller->ShowRed(transform().TransformPoint(cell->pos), Vector3());
       continue;
     }
 

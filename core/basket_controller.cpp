@@ -34,7 +34,8 @@ void LogStepEnd(GuideStep step) { engine::Debug::Log(std::string("结束新手�
 
 // The guide hand's tap over the first basket, or its swipe along the row.
 void FingerOnBasket(IGameManager& gm, bool banner) {
-  gm.FingerClick(true, Vector2(gm.IsTablet() ? -25.0f : -75.0f, banner ? -750.0f : -999.0f), 0.5f, true, true);
+  gm.FingerClick(true, Vector2(gm.IsTablet() ? -25.0f : -75.0f, banner ? -750.0f : -999.0f), 0.5f, true,
+                 true);
 }
 void FingerSwipe(IGameManager& gm, bool banner) {
   const float y = banner ? -750.0f : -950.0f;
@@ -98,11 +99,13 @@ void BasketController::Start() {
   ArrangeToMiddle(replaced);
   if (gm && !gm->PrincessPopupOpen()) gm->ClearPurchasedItems();
   for (const auto& basket : baskets)
-    if (basket && std::find(replaced.begin(), replaced.end(), basket) == replaced.end()) basket->RandomReplace();
+    if (basket && std::find(replaced.begin(), replaced.end(), basket) == replaced.end())
+      basket->RandomReplace();
 
   // The basket task of the level (its table row is looked up; no basket gets a lock from it).
   const std::string level = std::to_string(gm ? gm->Level() : 0);
-  if (engine::PlayerPrefs::GetInt("WardrobeTask_" + level) == 0) (void)BasketTemplateData::Instance()->Tem("level" + level);
+  if (engine::PlayerPrefs::GetInt("WardrobeTask_" + level) == 0)
+    (void)BasketTemplateData::Instance()->Tem("level" + level);
 }
 
 std::vector<int32_t> BasketController::MiddlePositions(int32_t basketCount, int32_t replacedCount) {
@@ -238,8 +241,10 @@ void BasketController::MoveInOutScreen(bool moveIn, float duration) {
   moveTween_ = engine::DOLocalMoveZ(transform(), z, duration).OnComplete([self, moveIn] {
     BasketController* row = self.get();
     if (!row) return;
-    if (moveIn) row->OnMovedIn();
-    else row->BlockRaycastAll(false);
+    if (moveIn)
+      row->OnMovedIn();
+    else
+      row->BlockRaycastAll(false);
     for (const auto& basket : row->baskets)
       if (basket) basket->TryShowParticle();
   });
@@ -326,8 +331,10 @@ void BasketController::FollowFinger() {
   IGameManager* gm = GameManagerInstance();
   if (!Guided(gm)) return;
   const bool banner = gm->IsAdsReallyVisible();
-  if (gm->Step() == GuideStep::Step2) FingerOnBasket(*gm, banner);
-  else if (SwipeHint(gm)) FingerSwipe(*gm, banner);
+  if (gm->Step() == GuideStep::Step2)
+    FingerOnBasket(*gm, banner);
+  else if (SwipeHint(gm))
+    FingerSwipe(*gm, banner);
 }
 
 // ---------------------------------------------------------------- content

@@ -86,7 +86,8 @@ GameObject* CelledWardrobe::TryToPlaceObj(Vector3 q) {
       },
       scratch);
   if (!best.found()) {
-    if (basket && basket->ItemEnoughToPlace()) controller->ShowRed(transform().TransformPoint(t->pos), Vector3());
+    if (basket && basket->ItemEnoughToPlace())
+      controller->ShowRed(transform().TransformPoint(t->pos), Vector3());
     return nullptr;
   }
 

@@ -42,15 +42,15 @@ bool IsTrousersKind(int k) { return k == 9 || k == 24 || k == 32 || k == 60; }
 
 // Icons of kinds 0..65; nullptr: "UI/Icon/icon_" followed by the kind's name.
 constexpr const char* kIcons[66] = {
-    "Dress",      "Shirt",     "Towel",     nullptr,     "Box",         "Shoes",       "Socks",
-    "Underpants", "Underwear", "Trousers",  "Tshirt",    "Dress",       "Dress",       "Shirt",
-    "Shirt",      "Shirt",     "Bracelet",  "Bracelet",  "Bracelet",    "Underwear",   nullptr,
-    "Shoes",      "Tshirt",    "Underpants2", "Trousers", "Shirt",      "Shirt",       "Dress",
-    "Shirt",      "Dress",     "Dress",     "Shirt",     "Trousers",    nullptr,       "Underpants2",
-    "Bracelet",   "Bracelet",  "Sunglasses", "Sunglasses", "Underwear", "Bag",         "Bag",
-    "Bag",        "Box",       "Shoes",     "Shoes",     "Shoes",       "Shoes",       nullptr,
-    "Towel",      "Bag",       "Bracelet",  "Bracelet",  "Bracelet",    "Shoes",       "Dress",
-    "Dress",      "Box",       "Bracelet",  "Bracelet",  "Trousers",    "Underwear",   "Underpants",
+    "Dress",      "Shirt",     "Towel",       nullptr,      "Box",       "Shoes",     "Socks",
+    "Underpants", "Underwear", "Trousers",    "Tshirt",     "Dress",     "Dress",     "Shirt",
+    "Shirt",      "Shirt",     "Bracelet",    "Bracelet",   "Bracelet",  "Underwear", nullptr,
+    "Shoes",      "Tshirt",    "Underpants2", "Trousers",   "Shirt",     "Shirt",     "Dress",
+    "Shirt",      "Dress",     "Dress",       "Shirt",      "Trousers",  nullptr,     "Underpants2",
+    "Bracelet",   "Bracelet",  "Sunglasses",  "Sunglasses", "Underwear", "Bag",       "Bag",
+    "Bag",        "Box",       "Shoes",       "Shoes",      "Shoes",     "Shoes",     nullptr,
+    "Towel",      "Bag",       "Bracelet",    "Bracelet",   "Bracelet",  "Shoes",     "Dress",
+    "Dress",      "Box",       "Bracelet",    "Bracelet",   "Trousers",  "Underwear", "Underpants",
     "Towel",      "Tshirt",    "Socks",
 };
 
@@ -59,7 +59,9 @@ void ReplaceAll(std::string& text, std::string_view what, std::string_view with)
     text.replace(at, what.size(), with);
 }
 
-std::string SkinKey(ItemType kind, int32_t skin) { return std::string(ToString(kind)) + "_" + std::to_string(skin); }
+std::string SkinKey(ItemType kind, int32_t skin) {
+  return std::string(ToString(kind)) + "_" + std::to_string(skin);
+}
 
 }  // namespace
 
@@ -230,8 +232,8 @@ void ItemBasket::ShowArrow(bool value) {
 
 void ItemBasket::TryShowParticle() {
   if (!newUnlock || particle) return;
-  GameObject* glow = engine::Instantiate(engine::Resources::Load<engine::Prefab>("Particles/Prefabs/shanguang"),
-                                         &transform());
+  GameObject* glow = engine::Instantiate(
+      engine::Resources::Load<engine::Prefab>("Particles/Prefabs/shanguang"), &transform());
   if (!glow) return;
   glow->transform().SetLocalPosition(kGlowPos);
   engine::ParticleSystem* system = glow->GetComponentInChildren<engine::ParticleSystem>(true);
@@ -243,7 +245,8 @@ void ItemBasket::TryShowParticle() {
 void ItemBasket::DoReplace(const ItemsStoreTemplate& offer) {
   ItemType kind = type;
   std::shared_ptr<const SkinItemTemplate> row;
-  if (TryParseItemType(offer.item, kind)) row = SkinItemTemplateData::Instance()->Tem(SkinKey(kind, offer.type));
+  if (TryParseItemType(offer.item, kind))
+    row = SkinItemTemplateData::Instance()->Tem(SkinKey(kind, offer.type));
   if (!row || row->path.empty()) {
     engine::Debug::LogError("TryParse Failed Or Path Is Null!");
     return;
@@ -265,7 +268,8 @@ void ItemBasket::RandomReplace() {
   std::vector<int32_t> candidates{0};
   for (int32_t n : OwnedSkins(type, row->Skin)) candidates.push_back(n);
   if (candidates.size() == 1) return;
-  const int32_t pick = candidates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
+  const int32_t pick =
+      candidates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
   if (pick == 0) return;  // the unskinned look
   auto skin = SkinItemTemplateData::Instance()->Tem(SkinKey(type, pick));
   if (!skin || skin->path.empty()) return;
@@ -300,7 +304,8 @@ void ItemBasket::ReplaceItems(const std::string& path) {
 void ItemBasket::InitTaskLock(int32_t time) {
   task = true;
   taskTime = time;
-  GameObject* made = engine::Instantiate(engine::Resources::Load<engine::Prefab>("Prefabs/Basket_Lock"), &transform());
+  GameObject* made =
+      engine::Instantiate(engine::Resources::Load<engine::Prefab>("Prefabs/Basket_Lock"), &transform());
   if (!made) return;
   lockObj = made;
   auto animatorOf = [made](std::string_view name) -> engine::Animator* {

@@ -45,13 +45,13 @@ class ItemBasket : public engine::Component {
   std::vector<engine::Ref<engine::GameObject>> items;      // still shown, in slot order
   std::vector<ItemDefaultState> states;                    // rest pose of each slot
   std::vector<engine::Ref<engine::GameObject>> hideItems;  // handed out to placed items
-  bool isReplaced = false;  // wears a skin
-  int32_t skinIndex = 0;    // the skin worn
-  bool newUnlock = false;   // the skin was just bought: the basket glows
-  int32_t LastCount = 0;    // items left (the size of items)
-  float weight = 1;         // progress per item
-  bool select = false;      // raised as the selected basket
-  engine::Ref<engine::ParticleSystem> particle;  // the glow, or none
+  bool isReplaced = false;                                 // wears a skin
+  int32_t skinIndex = 0;                                   // the skin worn
+  bool newUnlock = false;                                  // the skin was just bought: the basket glows
+  int32_t LastCount = 0;                                   // items left (the size of items)
+  float weight = 1;                                        // progress per item
+  bool select = false;                                     // raised as the selected basket
+  engine::Ref<engine::ParticleSystem> particle;            // the glow, or none
   // The task lock (a timed challenge on this basket).
   bool task = false;
   bool tasked = false;

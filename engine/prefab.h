@@ -99,6 +99,11 @@ class SceneAsset : public Object {
   static std::shared_ptr<SceneAsset> FromJson(Json scene, std::string assetPath, std::string& error);
 
   const Json& objects() const { return scene_["objects"]; }
+  // The "name" the file gives, or "" when it gives none.
+  std::string declaredName() const {
+    auto it = scene_.find("name");
+    return it != scene_.end() && it->is_string() ? it->get<std::string>() : std::string();
+  }
   const std::string& assetPath() const { return assetPath_; }
   const detail::TreePlan& plan() const { return *plan_; }
 

@@ -1,5 +1,8 @@
 #include "engine/scene_manager.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/prefab.h"
@@ -80,7 +83,13 @@ void SceneManager::Activate(const std::string& name, const std::shared_ptr<Scene
   Engine& e = Engine::Current();
   Scene previous = active_;
   e.DestroySceneObjects();
-  active_ = Scene{name, nextHandle_++};
+  // Files are stored lower-cased; the scene's own spelling comes from its
+  // "name" when that matches the file.
+  std::string declared = asset->declaredName();
+  bool same = declared.size() == name.size() &&
+              std::equal(declared.begin(), declared.end(), name.begin(),
+                         [](char a, char b) { return std::tolower(a) == std::tolower(b); });
+  active_ = Scene{same ? declared : name, nextHandle_++};
   std::string error;
   BuildObjectTrees(asset->plan(), TreeBuild{}, error);
   if (!error.empty()) Debug::LogError("SceneManager: " + error + " (the scene stays empty)");

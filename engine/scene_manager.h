@@ -15,6 +15,9 @@
 // operation is done (progress 1, completed fired). Asynchronous loads
 // activate one at a time, in the order requested; one that may not activate
 // yet holds back the ones after it.
+//
+// Until the first load the active scene is an unnamed one holding whatever
+// was created so far.
 #pragma once
 
 #include <deque>

@@ -26,8 +26,8 @@ const Canvas* EnabledCanvasOn(const Transform& t) {
 
 void CollectGraphics(const Transform& t, std::vector<Graphic*>& out) {
   if (!t.gameObject().activeInHierarchy()) return;
-  for (Graphic* g : t.gameObject().GetComponents<Graphic>())
-    if (g->isActiveAndEnabled()) out.push_back(g);
+  if (const std::vector<Graphic*>* on = Graphic::EnabledOn(t.gameObject()))
+    out.insert(out.end(), on->begin(), on->end());
   for (Transform* child : t.children()) CollectGraphics(*child, out);
 }
 }  // namespace

@@ -1,5 +1,8 @@
 #include "engine/ui/canvas_group.h"
 
+#include <unordered_map>
+#include <vector>
+
 #include "engine/game_object.h"
 #include "engine/serialize.h"
 
@@ -9,12 +12,33 @@ void CanvasGroup::SetAlpha(float a) { alpha_ = Mathf::Clamp01(a); }
 
 bool CanvasGroup::IsRaycastLocationValid(Vector2, const Camera*) const { return blocksRaycasts; }
 
+// Active, enabled groups by object: controls ask every frame whether their
+// groups allow interaction, so the walk up looks objects up here.
+namespace {
+std::unordered_map<const GameObject*, std::vector<CanvasGroup*>>& Registry() {
+  static std::unordered_map<const GameObject*, std::vector<CanvasGroup*>> registry;
+  return registry;
+}
+}  // namespace
+
+void CanvasGroup::OnEnable() { Registry()[&gameObject()].push_back(this); }
+
+void CanvasGroup::OnDisable() {
+  auto it = Registry().find(&gameObject());
+  if (it == Registry().end()) return;
+  std::erase(it->second, this);
+  if (it->second.empty()) Registry().erase(it);
+}
+
 float CanvasGroup::GetGroupAlpha(const Transform& t) {
+  auto& registry = Registry();
   float a = 1;
+  if (registry.empty()) return a;
   for (const Transform* p = &t; p; p = p->parent()) {
+    auto it = registry.find(&p->gameObject());
+    if (it == registry.end()) continue;
     bool stop = false;
-    for (CanvasGroup* g : p->gameObject().GetComponents<CanvasGroup>()) {
-      if (!g->enabled()) continue;
+    for (CanvasGroup* g : it->second) {
       a *= g->alpha_;
       stop = stop || g->ignoreParentGroups;
     }
@@ -24,10 +48,13 @@ float CanvasGroup::GetGroupAlpha(const Transform& t) {
 }
 
 bool CanvasGroup::AllowsInteraction(const Transform& t) {
+  auto& registry = Registry();
+  if (registry.empty()) return true;
   for (const Transform* p = &t; p; p = p->parent()) {
+    auto it = registry.find(&p->gameObject());
+    if (it == registry.end()) continue;
     bool stop = false;
-    for (CanvasGroup* g : p->gameObject().GetComponents<CanvasGroup>()) {
-      if (!g->enabled()) continue;
+    for (CanvasGroup* g : it->second) {
       if (!g->interactable) return false;
       stop = stop || g->ignoreParentGroups;
     }

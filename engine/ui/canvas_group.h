@@ -21,11 +21,13 @@ class CanvasGroup : public Component, public ICanvasRaycastFilter {
   bool ignoreParentGroups = false;
 
   bool IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const override;
+  void OnEnable() override;
+  void OnDisable() override;
   void Serialize(Archive& archive) override;
 
-  // The product of the alphas of the enabled groups at and above `t`.
+  // The product of the alphas of the active, enabled groups at and above `t`.
   static float GetGroupAlpha(const Transform& t);
-  // Whether the enabled groups at and above `t` allow interaction.
+  // Whether the active, enabled groups at and above `t` allow interaction.
   static bool AllowsInteraction(const Transform& t);
 
  private:

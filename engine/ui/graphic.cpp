@@ -1,6 +1,7 @@
 #include "engine/ui/graphic.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/game_object.h"
 #include "engine/serialize.h"
@@ -56,9 +57,27 @@ void ForEachClip(const Transform& self, Fn&& fn) {
   }
 }
 
+// Enabled graphics by object: the raycaster and the draw order look graphics
+// up here instead of casting every component of every object.
+std::unordered_map<const GameObject*, std::vector<Graphic*>>& Registry() {
+  static std::unordered_map<const GameObject*, std::vector<Graphic*>> registry;
+  return registry;
+}
+
 }  // namespace
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
+RectTransform* Graphic::rectTransform() const {
+  if (!rectKnown_) {
+    rect_ = dynamic_cast<RectTransform*>(&transform());
+    rectKnown_ = true;
+  }
+  return rect_;
+}
+
+const std::vector<Graphic*>* Graphic::EnabledOn(const GameObject& go) {
+  auto it = Registry().find(&go);
+  return it == Registry().end() ? nullptr : &it->second;
+}
 
 Canvas* Graphic::canvas() const {
   for (const Transform* t = &transform(); t; t = t->parent())
@@ -148,11 +167,17 @@ void Graphic::SetLayoutDirty() {
 }
 
 void Graphic::OnEnable() {
+  Registry()[&gameObject()].push_back(this);
   SetLayoutDirty();
   SetVerticesDirty();
 }
 
 void Graphic::OnDisable() {
+  auto it = Registry().find(&gameObject());
+  if (it != Registry().end()) {
+    std::erase(it->second, this);
+    if (it->second.empty()) Registry().erase(it);
+  }
   SetLayoutDirty();
   SetVerticesDirty();
 }

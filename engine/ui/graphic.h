@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/math.h"
@@ -67,6 +68,9 @@ class Graphic : public Component {
   // Marks the layout this graphic belongs to for rebuild.
   void SetLayoutDirty();
 
+  // The enabled graphics of an object (usually one), or nullptr for none.
+  static const std::vector<Graphic*>* EnabledOn(const GameObject& go);
+
   void OnEnable() override;
   void OnDisable() override;
   void Serialize(Archive& archive) override;
@@ -75,6 +79,8 @@ class Graphic : public Component {
   Graphic() = default;
 
  private:
+  mutable RectTransform* rect_ = nullptr;  // the object's transform, once looked up
+  mutable bool rectKnown_ = false;
   Color color_ = Color::white();
   Color rendererColor_ = Color::white();
   uint64_t revision_ = 0;

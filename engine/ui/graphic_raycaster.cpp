@@ -18,23 +18,24 @@ struct Candidate {
   int depth;
 };
 
+// The enabled raycasters of nested canvases, by canvas object.
+using Owners = std::vector<std::pair<const GameObject*, const GraphicRaycaster*>>;
+
 // Numbers every drawn graphic below the root canvas in draw order and keeps
 // the ones that belong to `self` (graphics of nested canvases with their own
 // raycaster belong to that one).
-void Collect(const Transform& t, const GraphicRaycaster* self, bool mine, bool isStart, int& depth,
+void Collect(const Transform& t, const GraphicRaycaster* self, const Owners& owners, bool mine, int& depth,
              std::vector<Candidate>& out) {
   const GameObject& go = t.gameObject();
   if (!go.activeInHierarchy()) return;
-  if (!isStart)
-    for (Canvas* c : go.GetComponents<Canvas>())
-      if (c->enabled())
-        if (auto* r = go.GetComponent<GraphicRaycaster>(); r && r->enabled()) mine = r == self;
-  for (Graphic* g : go.GetComponents<Graphic>()) {
-    if (!g->isActiveAndEnabled()) continue;
-    int d = depth++;
-    if (mine) out.push_back({g, d});
-  }
-  for (Transform* child : t.children()) Collect(*child, self, mine, false, depth, out);
+  for (const auto& [canvasObject, raycaster] : owners)
+    if (canvasObject == &go) mine = raycaster == self;
+  if (const std::vector<Graphic*>* graphics = Graphic::EnabledOn(go))
+    for (Graphic* g : *graphics) {
+      int d = depth++;
+      if (mine) out.push_back({g, d});
+    }
+  for (Transform* child : t.children()) Collect(*child, self, owners, mine, depth, out);
 }
 
 }  // namespace
@@ -79,10 +80,13 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
   Vector2 pos = eventData.position;
   if (cam && !cam->pixelRect().Contains(pos)) return;
 
+  Owners owners;
+  for (Canvas* canvasHere : Canvas::All())
+    if (auto* r = canvasHere->GetComponent<GraphicRaycaster>(); r && r->enabled())
+      owners.emplace_back(&canvasHere->gameObject(), r);
   std::vector<Candidate> candidates;
   int depth = 0;
-  auto* rootRaycaster = root->GetComponent<GraphicRaycaster>();
-  Collect(root->transform(), this, rootRaycaster == this, true, depth, candidates);
+  Collect(root->transform(), this, owners, false, depth, candidates);
 
   Ray ray = RectTransformUtility::ScreenPointToRay(cam, pos);
   Vector3 viewDirection = cam ? cam->transform().forward() : Vector3::forward();

@@ -414,10 +414,10 @@ void InputField::Update() {
   // The Return that focused the field does not also end the edit.
   if (activatedBySubmitFrame_ == Time::frameCount()) return;
   ProcessText(Input::inputString());
-  bool shift = false;
+  // Input has no modifier keys, so arrows never extend the selection here.
   for (KeyCode k : {KeyCode::Backspace, KeyCode::Delete, KeyCode::LeftArrow, KeyCode::RightArrow,
                     KeyCode::UpArrow, KeyCode::DownArrow, KeyCode::Return, KeyCode::Escape})
-    if (focused_ && Input::GetKeyDown(k)) ProcessKey(k, shift);
+    if (focused_ && Input::GetKeyDown(k)) ProcessKey(k);
 }
 
 void InputField::Serialize(Archive& ar) {

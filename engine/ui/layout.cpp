@@ -38,7 +38,9 @@ std::vector<I*> Enabled(const GameObject& go) {
 float GetLayoutProperty(const RectTransform& rect, float (ILayoutElement::*getter)() const, float fallback) {
   float result = fallback;
   int maxPriority = INT_MIN;
-  for (ILayoutElement* e : Enabled<ILayoutElement>(rect.gameObject())) {
+  for (auto& c : rect.gameObject().components()) {
+    auto* e = dynamic_cast<ILayoutElement*>(c.get());
+    if (!e || !c->isActiveAndEnabled()) continue;
     int priority = e->layoutPriority();
     if (priority < maxPriority) continue;
     float value = (e->*getter)();
@@ -53,12 +55,19 @@ float GetLayoutProperty(const RectTransform& rect, float (ILayoutElement::*gette
   return result;
 }
 
-// Sizes are gathered bottom up: a parent's sizes depend on its children's.
+// Sizes are gathered bottom up: a group's sizes depend on its children's.
+// Other elements (images, texts) size themselves, so only groups recurse.
 void PerformLayoutCalculation(RectTransform& rect, int axis) {
-  std::vector<ILayoutElement*> elements = Enabled<ILayoutElement>(rect.gameObject());
-  if (elements.empty() && !rect.gameObject().GetComponent<ILayoutGroup>()) return;
-  for (int i = 0; i < rect.childCount(); ++i)
-    if (auto* child = dynamic_cast<RectTransform*>(rect.GetChild(i))) PerformLayoutCalculation(*child, axis);
+  std::vector<ILayoutElement*> elements;
+  bool group = false;
+  for (auto& c : rect.gameObject().components()) {
+    if (auto* e = dynamic_cast<ILayoutElement*>(c.get()); e && c->isActiveAndEnabled()) elements.push_back(e);
+    group = group || dynamic_cast<ILayoutGroup*>(c.get());
+  }
+  if (group)
+    for (int i = 0; i < rect.childCount(); ++i)
+      if (auto* child = dynamic_cast<RectTransform*>(rect.GetChild(i)))
+        PerformLayoutCalculation(*child, axis);
   for (ILayoutElement* e : elements) {
     if (axis == 0)
       e->CalculateLayoutInputHorizontal();
@@ -112,8 +121,9 @@ float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int axis) {
 }
 
 bool LayoutUtility::IgnoresLayout(const RectTransform& rect) {
-  for (ILayoutIgnorer* i : Enabled<ILayoutIgnorer>(rect.gameObject()))
-    if (i->ignoreLayout()) return true;
+  for (auto& c : rect.gameObject().components())
+    if (auto* i = dynamic_cast<ILayoutIgnorer*>(c.get()); i && c->isActiveAndEnabled() && i->ignoreLayout())
+      return true;
   return false;
 }
 

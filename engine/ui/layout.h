@@ -8,7 +8,10 @@
 // sees that its inputs changed; the first canvas does this in its late update.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "engine/component.h"
@@ -136,10 +139,18 @@ class LayoutRebuilder {
   static void Unwatch(LayoutDriver* driver);
 };
 
-// Hash helper for InputHash implementations.
+// Hash helper for InputHash implementations (floats by their bits).
 template <class T>
 size_t HashCombine(size_t seed, const T& v) {
-  return seed ^ (std::hash<T>{}(v) + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
+  size_t h;
+  if constexpr (std::is_same_v<T, float>) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    h = bits;
+  } else {
+    h = std::hash<T>{}(v);
+  }
+  return seed ^ (h + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
 }
 
 }  // namespace engine

@@ -88,8 +88,8 @@ size_t LayoutGroup::InputHash() const {
     h = HashCombine(h, child->gameObject().id().index);
     h = HashCombine(h, child->gameObject().activeInHierarchy());
     auto* r = dynamic_cast<RectTransform*>(child);
+    // Layout elements mark the layout themselves when told to ignore it.
     if (!r || !child->gameObject().activeInHierarchy()) continue;
-    h = HashCombine(h, LayoutUtility::IgnoresLayout(*r));
     h = HashCombine(h, r->sizeDelta().x);
     h = HashCombine(h, r->sizeDelta().y);
     h = HashCombine(h, r->pivot().x);
@@ -97,6 +97,7 @@ size_t LayoutGroup::InputHash() const {
     h = HashCombine(h, r->localScale().x);
     h = HashCombine(h, r->localScale().y);
     for (int axis = 0; axis < 2; ++axis) {
+      if (!UsesChildLayoutSizes(axis)) continue;
       h = HashCombine(h, LayoutUtility::GetMinSize(*r, axis));
       h = HashCombine(h, LayoutUtility::GetPreferredSize(*r, axis));
       h = HashCombine(h, LayoutUtility::GetFlexibleSize(*r, axis));

@@ -44,6 +44,9 @@ class LayoutGroup : public LayoutDriver, public ILayoutElement, public ILayoutGr
   size_t InputHash() const override;
   // Hash of the subclass's own settings.
   virtual size_t SettingsHash() const = 0;
+  // Whether the children's layout sizes along an axis affect the result
+  // (otherwise only their count, order and size deltas do).
+  virtual bool UsesChildLayoutSizes(int axis) const = 0;
 
  private:
   void CollectChildren();
@@ -70,6 +73,9 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   void CalcAlongAxis(int axis, bool isVertical);
   void SetChildrenAlongAxis(int axis, bool isVertical);
   size_t SettingsHash() const override;
+  bool UsesChildLayoutSizes(int axis) const override {
+    return axis == 0 ? childControlWidth : childControlHeight;
+  }
 
  private:
   void GetChildSizes(const RectTransform& child, int axis, bool controlSize, bool forceExpand, float& min,
@@ -116,6 +122,7 @@ class GridLayoutGroup : public LayoutGroup {
 
  protected:
   size_t SettingsHash() const override;
+  bool UsesChildLayoutSizes(int) const override { return false; }
 
  private:
   void SetCellsAlongAxis(int axis);

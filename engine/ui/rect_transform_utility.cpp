@@ -32,8 +32,15 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
   localPoint = Vector2::zero();
   Vector3 world;
   if (!ScreenPointToWorldPointInRectangle(rect, screenPoint, camera, world)) return false;
-  Vector3 local = rect.InverseTransformPoint(world);
-  localPoint = {local.x, local.y};
+  // Project onto the rectangle's world axes (UI hierarchies are not skewed).
+  // A rectangle scaled to nothing has no inside.
+  const Matrix4x4& m = rect.localToWorldMatrix();
+  Vector3 d{world.x - m.m[0][3], world.y - m.m[1][3], world.z - m.m[2][3]};
+  Vector3 ax{m.m[0][0], m.m[1][0], m.m[2][0]};
+  Vector3 ay{m.m[0][1], m.m[1][1], m.m[2][1]};
+  float lx = ax.sqrMagnitude(), ly = ay.sqrMagnitude();
+  if (lx < 1e-20f || ly < 1e-20f) return false;
+  localPoint = {Vector3::Dot(d, ax) / lx, Vector3::Dot(d, ay) / ly};
   return true;
 }
 

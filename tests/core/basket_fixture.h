@@ -17,6 +17,7 @@
 #include "core/config_tables.h"
 #include "core/core_components.h"
 #include "core/game_manager_hooks.h"
+#include "core/item_base.h"
 #include "core/item_basket.h"
 #include "core/level_controller.h"
 #include "core/ui_event.h"
@@ -54,7 +55,9 @@ class BasketGameManager : public IGameManager {
   int32_t Level() const override { return level; }
   void ShowTimer(int32_t time) override { calls.push_back("ShowTimer:" + std::to_string(time)); }
   void PlaySound(const std::string& key) override { calls.push_back("PlaySound:" + key); }
-  void TouchFeedback(int32_t strength) override { calls.push_back("TouchFeedback:" + std::to_string(strength)); }
+  void TouchFeedback(int32_t strength) override {
+    calls.push_back("TouchFeedback:" + std::to_string(strength));
+  }
   void ChangeProgress(float value) override { calls.push_back("ChangeProgress:" + std::to_string(value)); }
   void ShowEncourage() override { calls.push_back("ShowEncourage"); }
   bool NeedGuide() const override { return needGuide; }
@@ -67,14 +70,17 @@ class BasketGameManager : public IGameManager {
   void FingerClick(bool, engine::Vector2 pos, float, bool, bool) override {
     calls.push_back("FingerClick:" + Point(pos));
   }
-  void FingerClickAndMove(bool, engine::Vector2 start, engine::Vector2 end, float, float, bool, bool) override {
+  void FingerClickAndMove(bool, engine::Vector2 start, engine::Vector2 end, float, float, bool,
+                          bool) override {
     calls.push_back("FingerClickAndMove:" + Point(start) + ">" + Point(end));
   }
   void SetNeedGuide(bool value) override {
     calls.push_back(std::string("SetNeedGuide:") + (value ? "1" : "0"));
     needGuide = value;
   }
-  void ShowRestart(bool value) override { calls.push_back(std::string("ShowRestart:") + (value ? "1" : "0")); }
+  void ShowRestart(bool value) override {
+    calls.push_back(std::string("ShowRestart:") + (value ? "1" : "0"));
+  }
   void MarkEndTutorial(int32_t lvl) override { calls.push_back("MarkEndTutorial:" + std::to_string(lvl)); }
   bool IsSoundPlaying(const std::string&) const override { return soundPlaying; }
   bool InTask() const override { return inTask; }
@@ -102,6 +108,14 @@ class BasketGameManager : public IGameManager {
     return std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
   }
 };
+
+inline ItemsStoreTemplate Offer(std::string item, int32_t type, std::string replace) {
+  ItemsStoreTemplate offer;
+  offer.item = std::move(item);
+  offer.type = type;
+  offer.replace = std::move(replace);
+  return offer;
+}
 
 class BasketTest : public ::testing::Test {
  protected:

@@ -24,14 +24,8 @@ void ExpectNear(Vector3 actual, Vector3 expected, const char* what) {
   EXPECT_NEAR(actual.z, expected.z, 1e-3f) << what;
 }
 
-std::shared_ptr<engine::Sprite> Sprite(const char* path) { return engine::Resources::Load<engine::Sprite>(path); }
-
-ItemsStoreTemplate Offer(std::string item, int32_t type, std::string replace) {
-  ItemsStoreTemplate offer;
-  offer.item = std::move(item);
-  offer.type = type;
-  offer.replace = std::move(replace);
-  return offer;
+std::shared_ptr<engine::Sprite> Sprite(const char* path) {
+  return engine::Resources::Load<engine::Sprite>(path);
 }
 
 // ---------------------------------------------------------------- handing out, taking back
@@ -108,12 +102,14 @@ TEST_F(BasketTest, AnEmptyBasketShakesWithAHapticTapInsteadOfServing) {
   EXPECT_EQ(gm.Count("TouchFeedback:2"), 1);
 
   e().RunSeconds(0.3);
-  EXPECT_GT(engine::Quaternion::Angle(basket.transform().localRotation(), engine::Quaternion::identity()), 0.01f)
+  EXPECT_GT(engine::Quaternion::Angle(basket.transform().localRotation(), engine::Quaternion::identity()),
+            0.01f)
       << "the punch swings";
   e().RunSeconds(0.8);
   EXPECT_FALSE(basket.shake);
   ExpectNear(basket.transform().localPosition(), {}, "shaking does not move the basket");
-  EXPECT_NEAR(engine::Quaternion::Angle(basket.transform().localRotation(), engine::Quaternion::identity()), 0, 1e-3f);
+  EXPECT_NEAR(engine::Quaternion::Angle(basket.transform().localRotation(), engine::Quaternion::identity()),
+              0, 1e-3f);
 
   EXPECT_FALSE(basket.ItemEnoughToPlace());
   EXPECT_EQ(gm.Count("TouchFeedback:2"), 2);
@@ -259,10 +255,9 @@ TEST_F(BasketTest, ASkinOfAnotherKindTakesThatKindsLookButKeepsTheWeight) {
 
 TEST_F(BasketTest, AnOfferWithoutAKindOrAModelLeavesTheBasketAsItIs) {
   const ItemsStoreTemplate offers[] = {
-      Offer("NotAKind", 1, "Dress"),
-      Offer("dress", 2, "Dress"),  // kind names are case-sensitive
-      Offer("Dress", 3, "Dress"),  // its skin row has an empty path
-      Offer("Dress", 7, "Dress"),  // no skin row at all
+      Offer("NotAKind", 1, "Dress"), Offer("dress", 2, "Dress"),  // kind names are case-sensitive
+      Offer("Dress", 3, "Dress"),                                 // its skin row has an empty path
+      Offer("Dress", 7, "Dress"),                                 // no skin row at all
   };
   for (const ItemsStoreTemplate& offer : offers) {
     SCOPED_TRACE(offer.item + "_" + std::to_string(offer.type));
@@ -341,7 +336,7 @@ TEST_F(BasketTest, AJustBoughtSkinGlowsWhileTheBasketHasItems) {
   basket.TryShowParticle();
   basket.TryShowParticle();
   ASSERT_TRUE(basket.particle);
-  EXPECT_EQ(basket.transform().childCount(), 6) << "frame, sign, icon, arrow, items, touch + one glow";
+  EXPECT_EQ(basket.transform().childCount(), 7) << "frame, sign, icon, arrow, items, touch and one glow";
   engine::Transform& glow = basket.particle->transform();
   EXPECT_EQ(glow.parent(), &basket.transform());
   ExpectNear(glow.localPosition(), {0, 20, -8.5f}, "glow place");

@@ -14,6 +14,7 @@
 #include "level_fixture.h"
 
 using namespace engine;
+using level_fixture::LevelTest;
 
 namespace {
 

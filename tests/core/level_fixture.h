@@ -21,6 +21,8 @@
 #include "engine/event_data.h"
 #include "engine/game_object.h"
 
+namespace level_fixture {
+
 // Notes every call as "Name" or "Name:argument".
 class RecordingGameManager : public IGameManager {
  public:
@@ -149,3 +151,5 @@ class LevelTest : public ::testing::Test {
 
   std::unique_ptr<engine::Engine> engine_;
 };
+
+}  // namespace level_fixture

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/config_tables.h"
@@ -56,24 +57,26 @@ TEST_F(StackedWardrobeTest, TieAcrossRowsKeepsTheDeeperBlockScannedFirst) {
   EXPECT_EQ(Indices(wardrobe->items.back()->placedCubes), (Cells{{0, 0, 2}, {0, 0, 1}}));
 }
 
-TEST_F(StackedWardrobeTest, SearchOnlyKeepsBlocksCoveringTheTarget) {
+TEST_F(StackedWardrobeTest, SearchScansDeepRowsFirstAndKeepsOnlyBlocksCoveringTheTarget) {
   UnitCube target;
   target.x = 1;
+  target.z = 1;
   auto a = std::make_shared<UnitCube>(), b = std::make_shared<UnitCube>();
-  a->pos = {0, 0, 0};
   b->pos = {5, 0, 0};
   std::vector<UnitCubePtr> scratch;
-  int calls = 0;
+  std::vector<std::pair<int, int>> calls;
   // Every block fits, but none contains the target cell.
   PlacementChoice best = FindNearestPlacement(
-      target, {0, 0, 0}, 4, 1, 2, 1,
-      [&](int, int, std::vector<UnitCubePtr>& out) {
-        ++calls;
+      target, {0, 0, 0}, 4, 3, 2, 2,
+      [&](int row, int column, std::vector<UnitCubePtr>& out) {
+        calls.emplace_back(row, column);
         out = {a, b};
         return true;
       },
       scratch);
-  EXPECT_EQ(calls, 2);  // columns 0 and 1 of row 0
+  const std::vector<std::pair<int, int>> expected = {{2, 0}, {2, 1}, {2, 2}, {1, 0}, {1, 1},
+                                                     {1, 2}, {0, 0}, {0, 1}, {0, 2}};
+  EXPECT_EQ(calls, expected);
   EXPECT_FALSE(best.found());
   EXPECT_TRUE(IsNonePosition(best.centre));
 }

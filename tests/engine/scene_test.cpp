@@ -3,8 +3,12 @@
 #include "engine/component_registry.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/material.h"
+#include "engine/resources.h"
+#include "engine/routine.h"
 #include "engine/scene_manager.h"
 #include "engine/serialize.h"
+#include "engine/time.h"
 
 using namespace engine;
 
@@ -35,6 +39,20 @@ struct Loader : Component {
     scene.clear();
   }
   void LateUpdate() override { Journal().push_back("late " + gameObject().name()); }
+};
+
+// Waits on a resource load and then a scene load, noting the frame of each.
+struct Waiter : Component {
+  TN_COMPONENT(Waiter)
+  Routine Run() {
+    auto request = Resources::LoadAsync<Material>("Materials/Blue");
+    co_await request;
+    Journal().push_back("material " + request->Get<Material>()->name() + " in frame " +
+                        std::to_string(Time::frameCount()));
+    co_await SceneManager::LoadSceneAsync("Menu");
+    Journal().push_back("scene " + SceneManager::GetActiveScene().name + " in frame " +
+                        std::to_string(Time::frameCount()));
+  }
 };
 
 EngineConfig Content() {
@@ -169,4 +187,17 @@ TEST_F(SceneTest, AsyncLoadsActivateOneAtATimeInOrder) {
   e.Step();
   EXPECT_TRUE(second->isDone());
   EXPECT_EQ(loaded, (std::vector<std::string>{"GameScene", "Menu"}));
+}
+
+TEST_F(SceneTest, RoutinesCanWaitForLoads) {
+  auto& keeper = GameObject::Create("Keeper");
+  DontDestroyOnLoad(keeper);
+  auto* waiter = keeper.AddComponent<Waiter>();
+  e.Step();  // frame 1
+  waiter->StartCoroutine(waiter->Run());
+  e.RunFrames(5);
+  // Loaded at the end of frame 2, seen in frame 3; the scene file is read at the
+  // end of frame 3 and activated at the end of frame 4, seen in frame 5.
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"material Blue in frame 3", "awake MenuRoot in Menu",
+                                                 "scene Menu in frame 5"}));
 }

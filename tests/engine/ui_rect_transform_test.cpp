@@ -244,4 +244,7 @@ TEST(UiRectTransformUtility, ScreenPointsMapIntoRotatedScaledRects) {
     EXPECT_EQ(RectTransformUtility::RectangleContainsScreenPoint(rt, c.screen, nullptr, c.padding), c.inside)
         << c.screen.x << "," << c.screen.y;
   EXPECT_EQ(RectTransformUtility::WorldToScreenPoint(nullptr, rt.position()), Vector2(270, 540));
+  // A rectangle scaled to nothing (a popup about to grow) has no inside.
+  rt.SetLocalScale({0, 0, 1});
+  EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(rt, {270, 540}));
 }
