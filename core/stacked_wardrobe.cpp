@@ -169,15 +169,16 @@ bool StackedWardrobe::GetPlaceCubes(const UnitCube& cube, int z, int x, int wid,
                                     std::vector<UnitCubePtr>& out) {
   const int nx = this->nx();
   const int y0 = cube.y;
+  if (y0 < 0 || y0 >= ny()) return false;  // not a cell of this grid
   bool ok = settings.Height - static_cast<float>(y0) >= static_cast<float>(hei);
   bool failed = false;  // a row in front of the grid
   for (int k = 0; k < wid && !failed; ++k) {
-    if (z - k < 0) {
+    if (z - k < 0 || z - k >= nz()) {
       failed = true;
       break;
     }
     for (int l = 0; l < len; ++l) {
-      if (x + l >= nx) {
+      if (x + l < 0 || x + l >= nx) {
         ok = false;
         break;
       }
