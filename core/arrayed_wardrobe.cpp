@@ -9,6 +9,7 @@
 #include "core/item_basket.h"
 #include "core/item_placing.h"
 #include "core/level_controller.h"
+#include "core/placement_search.h"
 #include "engine/log.h"
 #include "engine/transform.h"
 
@@ -18,13 +19,6 @@ using engine::Vector3;
 
 namespace {
 
-// Signed angle in degrees from `from` to `to` about the world x axis, and about the world z axis.
-float SignedAngleAboutX(Vector3 from, Vector3 to) {
-  return std::atan2(Vector3::Cross(from, to).x, Vector3::Dot(from, to)) * engine::Mathf::Rad2Deg;
-}
-float SignedAngleAboutZ(Vector3 from, Vector3 to) {
-  return std::atan2(Vector3::Cross(from, to).z, Vector3::Dot(from, to)) * engine::Mathf::Rad2Deg;
-}
 
 // Wall hits move this far inward, so that the slot next to the wall is chosen.
 const Vector3 kHalfSlot{0.5f, 0, 0};

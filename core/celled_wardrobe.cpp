@@ -17,11 +17,6 @@ using engine::Vector3;
 
 namespace {
 
-// Signed angle in degrees from `from` to `to` about the world x axis.
-float SignedAngleAboutX(Vector3 from, Vector3 to) {
-  return std::atan2(Vector3::Cross(from, to).x, Vector3::Dot(from, to)) * engine::Mathf::Rad2Deg;
-}
-
 bool NearStep(float delta, int32_t step) {
   return std::fabs(std::fabs(delta) - static_cast<float>(step)) < 0.001f;
 }

@@ -56,3 +56,8 @@ PlacementChoice FindNearestPlacement(const UnitCube& target, engine::Vector3 q, 
   }
   return best;
 }
+
+// Signed angle in degrees from `from` to `to` about the world x axis (the
+// face tests of the wardrobe kinds), and about the world z axis.
+float SignedAngleAboutX(engine::Vector3 from, engine::Vector3 to);
+float SignedAngleAboutZ(engine::Vector3 from, engine::Vector3 to);

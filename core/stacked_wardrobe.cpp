@@ -9,6 +9,7 @@
 #include "core/item_basket.h"
 #include "core/item_placing.h"
 #include "core/level_controller.h"
+#include "core/placement_search.h"
 #include "engine/log.h"
 #include "engine/transform.h"
 
@@ -21,11 +22,6 @@ namespace {
 // Front-face hits count a row when the hit lies just in front of its centre.
 constexpr float kFrontRowReach = 0.5128205f;
 
-// Signed angle in degrees from `from` to `to` about the world x axis.
-float SignedAngleAboutX(Vector3 from, Vector3 to) {
-  const float cross = Vector3::Cross(from, to).x;
-  return std::atan2(cross, Vector3::Dot(from, to)) * engine::Mathf::Rad2Deg;
-}
 
 }  // namespace
 
