@@ -7,6 +7,7 @@ void RegisterCoreComponents() {
   std::call_once(once, [] {
     RegisterLevelComponents();
     RegisterItemComponents();
+    RegisterItemKindComponents();
     RegisterBasketComponents();
   });
 }

@@ -6,4 +6,5 @@ void RegisterCoreComponents();
 // Each area of the puzzle registers its own types.
 void RegisterLevelComponents();
 void RegisterItemComponents();
+void RegisterItemKindComponents();
 void RegisterBasketComponents();

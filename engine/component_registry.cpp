@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "engine/bone_physics.h"
 #include "engine/transform.h"
 
 namespace engine {
@@ -37,6 +38,7 @@ void RegisterEngineComponents() {
     RegisterUiComponents();
     RegisterMediaComponents();
     RegisterRenderComponents();
+    RegisterBonePhysicsComponents();
   });
 }
 
