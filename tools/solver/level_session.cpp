@@ -26,8 +26,8 @@ namespace solver {
 
 namespace {
 
-constexpr float kBackMove = 0.7f;   // the game manager's move back to the closet
-constexpr float kRowIn = 0.5f;      // the row coming back in after it
+constexpr float kBackMove = 0.7f;    // the game manager's move back to the closet
+constexpr float kRowIn = 0.5f;       // the row coming back in after it
 constexpr int kMaxWaitFrames = 900;  // 15 s of game time
 
 // The main camera draws the screen above the basket row's strip.

@@ -20,9 +20,9 @@
 namespace solver {
 
 struct SolveOptions {
-  std::filesystem::path assetsRoot;  // content root of the level's tables and items
-  std::filesystem::path levelFile;   // the level prefab file
-  uint64_t seed = 1;                 // the engine's random seed (random skins)
+  std::filesystem::path assetsRoot;     // content root of the level's tables and items
+  std::filesystem::path levelFile;      // the level prefab file
+  uint64_t seed = 1;                    // the engine's random seed (random skins)
   std::vector<std::string> ownedSkins;  // "{kind}_{n}" skins the player owns
   int maxPlacements = 200000;           // placements tried before giving up
 };
