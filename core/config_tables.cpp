@@ -1,6 +1,6 @@
 #include "core/config_tables.h"
 
-void ResetAllTablesForTests() {
+void ResetAllTables() {
   ItemsTemplateData::ResetForTests();
   WardrobeTemplateData::ResetForTests();
   PrincessWardrobeTemplateData::ResetForTests();

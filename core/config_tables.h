@@ -148,4 +148,4 @@ class SoundTemplateData final : public TemplateData<SoundTemplate, SoundTemplate
 // clang-format on
 
 // Forgets every loaded table, as at process start.
-void ResetAllTablesForTests();
+void ResetAllTables();

@@ -263,9 +263,11 @@ void WardrobeBase::OpenWardrobe(bool open) {
       clapboard->SetMaterial(panel);
     }
     // Without the material asset the panel keeps its own look and still fades.
-    std::shared_ptr<engine::Material> panel = clapboard->material();
-    engine::DOKill(*panel);
-    engine::DOFade(*panel, open ? 0.2f : 1.0f, 0.7f);
+    // A renderer with no material at all has nothing to fade.
+    if (std::shared_ptr<engine::Material> panel = clapboard->material()) {
+      engine::DOKill(*panel);
+      engine::DOFade(*panel, open ? 0.2f : 1.0f, 0.7f);
+    }
   }
 }
 

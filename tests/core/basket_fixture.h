@@ -185,7 +185,7 @@ class BasketTest : public ::testing::Test {
     return std::make_unique<engine::Engine>(config);
   }
   static void Reset() {
-    ResetAllTablesForTests();
+    ResetAllTables();
     ConfigConstants::customKey.clear();
     SetLanguageBucketSource({});
     BasketController::Instance = nullptr;

@@ -62,7 +62,7 @@ uint64_t SeedThatSkinsEveryBasket(const LevelCase& c) {
     config.assetsRoot = kAssets;
     config.seed = seed;
     engine::Engine e(config);
-    ResetAllTablesForTests();
+    ResetAllTables();
     RegisterCoreComponents();
     solver::OwnSkins(c.ownedSkins);
     std::string error;
@@ -165,7 +165,7 @@ TEST_P(CoreEndToEnd, FillsEveryWardrobeByPointerInputThenARevertStrokeFreesExact
   config.assetsRoot = kAssets;
   config.seed = seed;
   engine::Engine e(config);
-  ResetAllTablesForTests();
+  ResetAllTables();
   RegisterCoreComponents();
   solver::OwnSkins(param.ownedSkins);
   std::string error;

@@ -58,12 +58,12 @@ class ItemLevelTest : public ::testing::Test {
   ItemLevelTest() : engine_(MakeEngine()) {
     RegisterLevelComponents();
     RegisterItemComponents();
-    ResetAllTablesForTests();
+    ResetAllTables();
     SetGameManagerInstance(&gm);
   }
   ~ItemLevelTest() override {
     SetGameManagerInstance(nullptr);
-    ResetAllTablesForTests();
+    ResetAllTables();
   }
 
   static std::unique_ptr<engine::Engine> MakeEngine() {

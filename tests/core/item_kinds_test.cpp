@@ -43,12 +43,12 @@ class ItemKinds : public ::testing::Test {
  protected:
   ItemKinds() : engine_(MakeEngine()) {
     RegisterCoreComponents();
-    ResetAllTablesForTests();
+    ResetAllTables();
     SetGameManagerInstance(&gm);
   }
   ~ItemKinds() override {
     SetGameManagerInstance(nullptr);
-    ResetAllTablesForTests();
+    ResetAllTables();
   }
   static std::unique_ptr<engine::Engine> MakeEngine() {
     engine::EngineConfig config;

@@ -66,7 +66,7 @@ class RecordingGameManager : public IGameManager {
 class LevelTest : public ::testing::Test {
  protected:
   LevelTest() : engine_(MakeEngine()) {
-    ResetAllTablesForTests();
+    ResetAllTables();
     engine::ComponentRegistry::Register<UIEvent>();
     engine::ComponentRegistry::Register<LevelController>();
     engine::ComponentRegistry::Register<WardrobeBase>();
@@ -74,7 +74,7 @@ class LevelTest : public ::testing::Test {
   }
   ~LevelTest() override {
     SetGameManagerInstance(nullptr);
-    ResetAllTablesForTests();
+    ResetAllTables();
   }
 
   engine::Engine& e() { return *engine_; }

@@ -26,7 +26,7 @@ class TablesEngineTest : public ::testing::Test {
     return std::make_unique<engine::Engine>(config);
   }
   static void ResetBuckets() {
-    ResetAllTablesForTests();
+    ResetAllTables();
     ConfigConstants::customKey.clear();
     SetLanguageBucketSource({});
   }

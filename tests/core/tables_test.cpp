@@ -236,14 +236,14 @@ TEST_F(TablesTest, RowsTakenBeforeAFailedReloadStayValid) {
   LogCapture quiet;
   ItemsTemplateData::Reload("Config/NotJson");
   BasketTemplateData::Reload("Config/Missing");
-  ResetAllTablesForTests();
+  ResetAllTables();
   EXPECT_EQ(dress->Height, 4);
   EXPECT_EQ(dress->ItemPath + dress->key, "Prefabs/Items/Dress");
   EXPECT_EQ(baskets[1]->TaskTime, 31);
 }
 
 TEST(TablesNoEngine, LoadingWithoutContentRootFailsCleanly) {
-  ResetAllTablesForTests();
+  ResetAllTables();
   LogCapture log;
   {
     Engine e;  // no content root
@@ -251,7 +251,7 @@ TEST(TablesNoEngine, LoadingWithoutContentRootFailsCleanly) {
   }
   EXPECT_TRUE(ItemsTemplateData::Instance()->data.empty());  // no engine at all
   EXPECT_EQ(log.Count("Config/ItemsTemplateData format not RIGHT or not EXIST!"), 2);
-  ResetAllTablesForTests();
+  ResetAllTables();
 }
 
 }  // namespace

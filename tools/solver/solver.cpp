@@ -1,9 +1,8 @@
 #include "tools/solver/solver.h"
 
 #include <algorithm>
-#include <cmath>
-#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <unordered_set>
 
@@ -334,11 +333,11 @@ class Search {
 
 struct EngineRun {
   explicit EngineRun(const SolveOptions& options) : engine(Config(options)) {
-    ResetAllTablesForTests();
+    ResetAllTables();
     RegisterCoreComponents();
     OwnSkins(options.ownedSkins);
   }
-  ~EngineRun() { ResetAllTablesForTests(); }
+  ~EngineRun() { ResetAllTables(); }
   static engine::EngineConfig Config(const SolveOptions& options) {
     engine::EngineConfig config;
     config.assetsRoot = options.assetsRoot;

@@ -45,7 +45,7 @@ int PrepareFile(const std::filesystem::path& assets, const std::filesystem::path
   engine::EngineConfig config;
   config.assetsRoot = assets;
   engine::Engine e(config);
-  ResetAllTablesForTests();
+  ResetAllTables();
   RegisterCoreComponents();
 
   std::string error;
@@ -64,7 +64,7 @@ int PrepareFile(const std::filesystem::path& assets, const std::filesystem::path
   PrepareTree(*root);
   const bool saved = engine::SavePrefab(*root, file);
   engine::DestroyImmediate(root);
-  ResetAllTablesForTests();
+  ResetAllTables();
   ReportLog(log, file, err);
   if (!saved) {
     err << file.string() << ": cannot be written\n";
