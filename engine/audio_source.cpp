@@ -151,6 +151,7 @@ void AudioSource::SetTime(float seconds) {
     return;
   }
   basePos_ = t;
+  if (g_backend) g_backend->OnSeek(*this);
 }
 
 void AudioSource::OnEnable() {

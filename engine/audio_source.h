@@ -34,6 +34,8 @@ class AudioBackend {
   // Once a frame while the source sounds: volume, pitch, mute or filters may
   // have changed.
   virtual void OnUpdate(AudioSource& source) = 0;
+  // SetTime moved a sounding clip to `source.time()`.
+  virtual void OnSeek(AudioSource& /*source*/) {}
 };
 
 namespace Audio {

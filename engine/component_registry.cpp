@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/bone_physics.h"
+#include "engine/sprite_renderer.h"
 #include "engine/transform.h"
 
 namespace engine {
@@ -39,6 +40,7 @@ void RegisterEngineComponents() {
     RegisterMediaComponents();
     RegisterRenderComponents();
     RegisterBonePhysicsComponents();
+    RegisterSpriteComponents();
   });
 }
 

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "engine/font.h"
+
 namespace engine {
 namespace {
 
@@ -302,7 +304,10 @@ std::vector<RichTextRun> ParseRichText(std::string_view source, const RichTextSt
   return runs;
 }
 
-float GlyphAdvance(char32_t cp, float fontSize) { return IsWide(cp) ? fontSize : 0.5f * fontSize; }
+float GlyphAdvance(char32_t cp, float fontSize) {
+  if (const FontMetrics* m = Fonts::metrics()) return m->Advance(cp, fontSize);
+  return IsWide(cp) ? fontSize : 0.5f * fontSize;
+}
 
 TextLayout LayoutRichText(const std::vector<RichTextRun>& runs, const TextLayoutSettings& settings) {
   struct G {

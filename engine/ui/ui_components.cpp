@@ -1,5 +1,6 @@
 // Registers the UI components for prefabs and scenes.
 #include "engine/component_registry.h"
+#include "engine/ui/raw_image_raycast.h"
 #include "engine/ui/ui.h"
 
 namespace engine {
@@ -12,6 +13,7 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<CanvasGroup>();
   ComponentRegistry::Register<Image>();
   ComponentRegistry::Register<RawImage>();
+  ComponentRegistry::Register<RawImageRaycaster>();
   ComponentRegistry::Register<Text>();
   ComponentRegistry::Register<RectMask2D>();
   ComponentRegistry::Register<Mask>();

@@ -42,8 +42,8 @@ class App : public ::testing::Test {
     fs::remove_all(root, ec);
   }
 
-  Outcome Start(const std::string& args) {
-    std::string cmd = Quote(Binary().string());
+  Outcome Start(const std::string& args, const std::string& env = "") {
+    std::string cmd = (env.empty() ? "" : "env " + env + " ") + Quote(Binary().string());
     cmd.append(" ").append(args).append(" 2>&1");
     Outcome r;
     FILE* p = popen(cmd.c_str(), "r");
@@ -97,10 +97,10 @@ TEST_F(App, HeadlessRunStopsAtTheTimeLimitWithTheSettingsStore) {
   EXPECT_NE(text.find("60 frames"), std::string::npos) << text;
 }
 
-TEST_F(App, WithoutHeadlessItRunsHeadlessAndSaysSo) {
-  Outcome r = Start(Dirs() + " --verbose --max-seconds 0.5");
-  EXPECT_EQ(r.exitCode, 3);
-  EXPECT_NE(r.output.find("running headless"), std::string::npos) << r.output;
+TEST_F(App, WithoutHeadlessOrADisplayItAsksForHeadless) {
+  Outcome r = Start(Dirs() + " --verbose --max-seconds 0.5", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
 }
 
 TEST_F(App, AMissingStartSceneEndsCleanly) {

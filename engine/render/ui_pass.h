@@ -1,0 +1,66 @@
+// The UI pass: draws every canvas's graphics (images, raw images, texts).
+// Overlay canvases (and camera canvases without a camera) draw over the
+// finished frame in DrawOverlay; camera canvases draw inside their camera,
+// world canvases inside every camera that sees their layer. Canvases sort by
+// sorting order; within one, graphics draw in hierarchy order (later
+// siblings on top). Rectangle masks and masks clip through the scissor test;
+// canvas groups fade what is below them. Neighbouring graphics that share a
+// texture and a clip rectangle go out in one draw call.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/font.h"
+#include "engine/render/quad_drawer.h"
+#include "engine/render/renderer.h"
+#include "engine/render/ui_geometry.h"
+
+namespace engine {
+class Canvas;
+class Transform;
+}  // namespace engine
+
+namespace engine::render {
+
+class UiPass : public RenderPass {
+ public:
+  // Loads the font (DejaVu Sans by default) and makes UI text lay out with
+  // its glyph widths while the pass exists.
+  explicit UiPass(const std::string& fontPath = Font::DefaultPath());
+  ~UiPass() override;
+
+  void DrawInCamera(RenderContext& context, const Camera& camera) override;
+  void DrawOverlay(RenderContext& context, int width, int height) override;
+
+  // Maps world points to target pixels, for clip rectangles.
+  struct Projection {
+    Matrix4x4 viewProjection;  // world to clip space
+    PixelRect viewport;
+    Vector2 ToPixels(Vector3 world) const;
+  };
+  // Builds the triangles of the canvases that draw in the overlay (camera
+  // null) or in a camera, into batcher(); no GL is needed.
+  void Build(const Camera* camera, const Projection& projection);
+  const UiBatcher& batcher() const { return batcher_; }
+  const Font& font() const { return *font_; }
+  GlyphAtlas& atlas() { return *atlas_; }
+
+ private:
+  struct Clip {
+    bool on = false;
+    PixelRect rect;
+  };
+  void BuildCanvas(const Canvas& canvas, const Projection& projection);
+  void Walk(const Transform& t, const Canvas& group, Clip clip, const Projection& projection);
+  void AddGraphicsOf(const Transform& t, const Canvas& group, const Clip& clip, const Projection& projection);
+
+  std::shared_ptr<Font> font_;
+  std::unique_ptr<GlyphAtlas> atlas_;
+  UiBatcher batcher_;
+  LocalShape shape_;
+  QuadDrawer drawer_;
+};
+
+}  // namespace engine::render
