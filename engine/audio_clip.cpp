@@ -52,6 +52,12 @@ std::shared_ptr<AudioClip> AudioClip::FromBytes(std::vector<uint8_t> bytes, bool
     clip->channels_ = info.channels;
     clip->frequency_ = static_cast<int>(info.sample_rate);
     clip->samples_ = static_cast<int>(stb_vorbis_stream_length_in_samples(f.v));
+    // A stream whose last page cannot be read reports no length: that is a
+    // damaged file, not a silent clip.
+    if (clip->samples_ <= 0 || clip->channels_ <= 0) {
+      error = "Ogg Vorbis stream has no readable length (damaged or truncated)";
+      return nullptr;
+    }
     clip->encoded_ = std::move(bytes);
     return clip;
   }

@@ -10,9 +10,6 @@
 
 namespace engine::render {
 namespace {
-// Contexts alive on the shared surfaceless display; it is terminated with the last one.
-int liveContexts = 0;
-
 bool HasExtension(const char* list, const char* name) {
   if (!list) return false;
   size_t n = std::strlen(name);
@@ -42,7 +39,6 @@ std::unique_ptr<HeadlessContext> HeadlessContext::Create(int width, int height) 
   }
   auto fail = [&](const std::string& what) {
     Debug::LogError("Headless rendering: " + what + " (" + EglError() + ")");
-    if (liveContexts == 0) eglTerminate(display);
     return nullptr;
   };
   if (!eglBindAPI(EGL_OPENGL_ES_API)) return fail("no OpenGL ES API");
@@ -61,7 +57,6 @@ std::unique_ptr<HeadlessContext> HeadlessContext::Create(int width, int height) 
   std::unique_ptr<HeadlessContext> result(new HeadlessContext());
   result->display_ = display;
   result->context_ = context;
-  ++liveContexts;
   if (!result->Resize(width, height)) return nullptr;
   return result;
 }
@@ -73,10 +68,9 @@ HeadlessContext::~HeadlessContext() {
   framebuffer_ = gl::Framebuffer();
   eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   eglDestroyContext(display_, context_);
-  if (--liveContexts == 0) {
-    eglTerminate(display_);
-    eglReleaseThread();
-  }
+  // The display stays initialised for the next context (it is one per
+  // process): terminating it would unload the driver for every later one.
+  eglReleaseThread();
 }
 
 void HeadlessContext::MakeCurrent() {

@@ -112,7 +112,9 @@ void Renderer::Impl::CollectAll() {
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 
 Renderer::~Renderer() {
-  if (impl_->attached && Engine::CurrentOrNull() == impl_->attached) Detach(*impl_->attached);
+  if (!impl_->attached) return;
+  Camera::SetRenderHook(nullptr);
+  if (Engine::CurrentOrNull() == impl_->attached) impl_->attached->SetDrawHook(nullptr);
 }
 
 std::unique_ptr<Renderer> Renderer::Create() {

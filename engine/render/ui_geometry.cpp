@@ -241,19 +241,34 @@ void UiBatcher::Clear() {
   batches_.clear();
 }
 
+void UiBatcher::StartBatch(const Texture* texture, const PixelRect* clip) {
+  bool same = !batches_.empty() && batches_.back().texture == texture &&
+              batches_.back().clipped == (clip != nullptr) && (!clip || batches_.back().clip == *clip);
+  if (same) return;
+  UiBatch b;
+  b.texture = texture;
+  b.clipped = clip != nullptr;
+  if (clip) b.clip = *clip;
+  b.firstIndex = static_cast<uint32_t>(indices_.size());
+  batches_.push_back(b);
+}
+
+void UiBatcher::Append(const UiBatcher& from, uint32_t firstVertex, uint32_t vertexCount, uint32_t firstIndex,
+                       uint32_t indexCount, const Texture* texture, const PixelRect* clip) {
+  if (indexCount == 0) return;
+  StartBatch(texture, clip);
+  uint32_t base = static_cast<uint32_t>(vertices_.size());
+  vertices_.insert(vertices_.end(), from.vertices_.begin() + firstVertex,
+                   from.vertices_.begin() + firstVertex + vertexCount);
+  for (uint32_t k = firstIndex; k < firstIndex + indexCount; ++k)
+    indices_.push_back(from.indices_[k] - firstVertex + base);
+  batches_.back().indexCount += indexCount;
+}
+
 void UiBatcher::Add(const LocalShape& shape, const Matrix4x4& m, Color color, const Texture* texture,
                     const PixelRect* clip) {
   if (shape.indices.empty()) return;
-  bool sameBatch = !batches_.empty() && batches_.back().texture == texture &&
-                   batches_.back().clipped == (clip != nullptr) && (!clip || batches_.back().clip == *clip);
-  if (!sameBatch) {
-    UiBatch b;
-    b.texture = texture;
-    b.clipped = clip != nullptr;
-    if (clip) b.clip = *clip;
-    b.firstIndex = static_cast<uint32_t>(indices_.size());
-    batches_.push_back(b);
-  }
+  StartBatch(texture, clip);
   uint32_t base = static_cast<uint32_t>(vertices_.size());
   bool perVertex = shape.colors.size() == shape.positions.size();
   for (size_t i = 0; i < shape.positions.size(); ++i) {
@@ -269,12 +284,7 @@ void UiBatcher::Add(const LocalShape& shape, const Matrix4x4& m, Color color, co
 }
 
 void UiBatcher::AddQuad(const Vector3 (&c)[4], Rect uv, Color color, const Texture* texture) {
-  if (batches_.empty() || batches_.back().texture != texture || batches_.back().clipped) {
-    UiBatch b;
-    b.texture = texture;
-    b.firstIndex = static_cast<uint32_t>(indices_.size());
-    batches_.push_back(b);
-  }
+  StartBatch(texture, nullptr);
   uint32_t base = static_cast<uint32_t>(vertices_.size());
   const Vector2 uvs[4] = {
       {uv.xMin(), uv.yMin()}, {uv.xMin(), uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.yMin()}};

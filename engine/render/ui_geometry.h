@@ -68,6 +68,10 @@ class UiBatcher {
   // Appends a shape placed in the world by `localToWorld`, tinted `color`.
   void Add(const LocalShape& shape, const Matrix4x4& localToWorld, Color color, const Texture* texture,
            const PixelRect* clip);
+  // Appends vertices [firstVertex, +vertexCount) of another batcher with the
+  // indices [firstIndex, +indexCount) that use them.
+  void Append(const UiBatcher& from, uint32_t firstVertex, uint32_t vertexCount, uint32_t firstIndex,
+              uint32_t indexCount, const Texture* texture, const PixelRect* clip);
   // Appends one quad given by its world corners (bottom-left, top-left,
   // top-right, bottom-right) and the texture rectangle it shows.
   void AddQuad(const Vector3 (&corners)[4], Rect uv, Color color, const Texture* texture);
@@ -79,6 +83,7 @@ class UiBatcher {
   std::vector<UiVertex> vertices_;
   std::vector<uint32_t> indices_;
   std::vector<UiBatch> batches_;
+  void StartBatch(const Texture* texture, const PixelRect* clip);
 };
 
 }  // namespace engine::render

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/camera.h"
 #include "engine/game_object.h"
@@ -21,11 +22,9 @@ PixelRect Intersect(PixelRect a, PixelRect b) {
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-const Canvas* EnabledCanvasOn(const GameObject& go) {
-  for (Canvas* c : go.GetComponents<Canvas>())
-    if (c->enabled()) return c;
-  return nullptr;
-}
+// Component type names are compared by text: the same name may sit at
+// different addresses in different libraries.
+bool Is(const char* type, const char* name) { return type == name || std::strcmp(type, name) == 0; }
 
 // Whether the graphics of a sorting group (a root canvas or a nested one
 // that sorts itself) draw in this camera (nullptr: the overlay).
@@ -80,79 +79,160 @@ void UiPass::Build(const Camera* camera, const Projection& projection) {
 }
 
 void UiPass::BuildCanvas(const Canvas& canvas, const Projection& projection) {
+  staging_.Clear();
+  items_.clear();
+  canvasFromWorld_ = canvas.transform().worldToLocalMatrix();
   Walk(canvas.transform(), canvas, Clip(), projection);
+  Flush();
+}
+
+void UiPass::Stage(const Matrix4x4& m, Color color, const Texture* texture, const Clip& clip) {
+  if (shape_.indices.empty()) return;
+  Item item{texture,
+            clip,
+            static_cast<uint32_t>(staging_.vertices().size()),
+            0,
+            static_cast<uint32_t>(staging_.indices().size()),
+            0,
+            Rect(),
+            0};
+  staging_.Add(shape_, m, color, texture, nullptr);
+  item.vertexCount = static_cast<uint32_t>(staging_.vertices().size()) - item.firstVertex;
+  item.indexCount = static_cast<uint32_t>(staging_.indices().size()) - item.firstIndex;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  for (uint32_t k = 0; k < item.vertexCount; ++k) {
+    const UiVertex& v = staging_.vertices()[item.firstVertex + k];
+    Vector3 p = canvasFromWorld_.MultiplyPoint3x4({v.x, v.y, v.z});
+    x0 = k ? std::min(x0, p.x) : p.x;
+    y0 = k ? std::min(y0, p.y) : p.y;
+    x1 = k ? std::max(x1, p.x) : p.x;
+    y1 = k ? std::max(y1, p.y) : p.y;
+  }
+  item.bounds = Rect::MinMaxRect(x0, y0, x1, y1);
+  items_.push_back(item);
+}
+
+void UiPass::Flush() {
+  // A graphic's depth: above every earlier one it overlaps, one level higher
+  // when that one draws with other state. Drawing by depth, then by state,
+  // keeps every overlap in hierarchy order.
+  auto sameState = [](const Item& a, const Item& b) {
+    return a.texture == b.texture && a.clip.on == b.clip.on && (!a.clip.on || a.clip.rect == b.clip.rect);
+  };
+  for (size_t i = 0; i < items_.size(); ++i) {
+    Item& item = items_[i];
+    for (size_t j = 0; j < i; ++j) {
+      const Item& below = items_[j];
+      if (!item.bounds.Overlaps(below.bounds)) continue;
+      item.depth = std::max(item.depth, below.depth + (sameState(item, below) ? 0 : 1));
+    }
+  }
+  // Within a depth, states in the order they first appear.
+  order_.resize(items_.size());
+  std::vector<int> stateRank(items_.size());
+  for (size_t i = 0; i < items_.size(); ++i) {
+    order_[i] = i;
+    stateRank[i] = static_cast<int>(i);
+    for (size_t j = 0; j < i; ++j)
+      if (sameState(items_[i], items_[j])) {
+        stateRank[i] = stateRank[j];
+        break;
+      }
+  }
+  std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
+    if (items_[a].depth != items_[b].depth) return items_[a].depth < items_[b].depth;
+    return stateRank[a] < stateRank[b];
+  });
+  for (size_t i : order_) {
+    const Item& item = items_[i];
+    batcher_.Append(staging_, item.firstVertex, item.vertexCount, item.firstIndex, item.indexCount,
+                    item.texture, item.clip.on ? &item.clip.rect : nullptr);
+  }
 }
 
 void UiPass::Walk(const Transform& t, const Canvas& group, Clip clip, const Projection& projection) {
   const GameObject& go = t.gameObject();
   if (!go.activeInHierarchy()) return;
-  if (&t != &group.transform())
-    if (const Canvas* nested = EnabledCanvasOn(go); nested && nested->overrideSorting) return;
-  // Rectangle masks clip their own graphics too; masks only what is below them.
-  auto narrow = [&](Clip& c, const RectTransform& rt, Rect local) {
-    Vector3 corners[4] = {{local.xMin(), local.yMin(), 0},
-                          {local.xMin(), local.yMax(), 0},
-                          {local.xMax(), local.yMax(), 0},
-                          {local.xMax(), local.yMin(), 0}};
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    for (int i = 0; i < 4; ++i) {
-      Vector2 p = projection.ToPixels(rt.TransformPoint(corners[i]));
-      x0 = i ? std::min(x0, p.x) : p.x;
-      y0 = i ? std::min(y0, p.y) : p.y;
-      x1 = i ? std::max(x1, p.x) : p.x;
-      y1 = i ? std::max(y1, p.y) : p.y;
+  // Rectangle masks clip their own graphics too; masks only what is below
+  // them. Canvases and masks are recognised by their exact type here: this
+  // runs for every object of every canvas each frame.
+  const auto* rt = Is(t.TypeName(), RectTransform::kTypeName) ? static_cast<const RectTransform*>(&t)
+                                                              : dynamic_cast<const RectTransform*>(&t);
+  const Mask* mask = nullptr;
+  for (const auto& component : go.components()) {
+    const char* type = component->TypeName();
+    if (Is(type, Canvas::kTypeName)) {
+      const auto* nested = static_cast<const Canvas*>(component.get());
+      if (&t != &group.transform() && nested->enabled() && nested->overrideSorting) return;
+    } else if (Is(type, RectMask2D::kTypeName) && rt && component->enabled()) {
+      Narrow(clip, *rt, static_cast<const RectMask2D*>(component.get())->paddedRect(), projection);
+    } else if (Is(type, Mask::kTypeName) && component->enabled()) {
+      mask = static_cast<const Mask*>(component.get());
     }
-    int ix0 = static_cast<int>(std::lround(x0)), iy0 = static_cast<int>(std::lround(y0));
-    PixelRect r{ix0, iy0, std::max(0, static_cast<int>(std::lround(x1)) - ix0),
-                std::max(0, static_cast<int>(std::lround(y1)) - iy0)};
-    c.rect = c.on ? Intersect(c.rect, r) : r;
-    c.on = true;
-  };
-  const auto* rt = dynamic_cast<const RectTransform*>(&t);
-  if (rt)
-    for (RectMask2D* m : go.GetComponents<RectMask2D>())
-      if (m->enabled()) narrow(clip, *rt, m->paddedRect());
-  AddGraphicsOf(t, group, clip, projection);
-  if (rt)
-    for (Mask* m : go.GetComponents<Mask>())
-      if (m->enabled()) narrow(clip, *rt, rt->rect());
+  }
+  if (rt && !(mask && !mask->showMaskGraphic)) AddGraphicsOf(*rt, clip, projection);
+  if (rt && mask) Narrow(clip, *rt, rt->rect(), projection);
   for (const Transform* child : t.children()) Walk(*child, group, clip, projection);
 }
 
-void UiPass::AddGraphicsOf(const Transform& t, const Canvas&, const Clip& clip,
-                           const Projection& projection) {
-  const std::vector<Graphic*>* graphics = Graphic::EnabledOn(t.gameObject());
+void UiPass::Narrow(Clip& c, const RectTransform& rt, Rect local, const Projection& projection) {
+  Vector3 corners[4] = {{local.xMin(), local.yMin(), 0},
+                        {local.xMin(), local.yMax(), 0},
+                        {local.xMax(), local.yMax(), 0},
+                        {local.xMax(), local.yMin(), 0}};
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  for (int i = 0; i < 4; ++i) {
+    Vector2 p = projection.ToPixels(rt.TransformPoint(corners[i]));
+    x0 = i ? std::min(x0, p.x) : p.x;
+    y0 = i ? std::min(y0, p.y) : p.y;
+    x1 = i ? std::max(x1, p.x) : p.x;
+    y1 = i ? std::max(y1, p.y) : p.y;
+  }
+  int ix0 = static_cast<int>(std::lround(x0)), iy0 = static_cast<int>(std::lround(y0));
+  PixelRect r{ix0, iy0, std::max(0, static_cast<int>(std::lround(x1)) - ix0),
+              std::max(0, static_cast<int>(std::lround(y1)) - iy0)};
+  c.rect = c.on ? Intersect(c.rect, r) : r;
+  c.on = true;
+}
+
+void UiPass::AddGraphicsOf(const RectTransform& rt, const Clip& clip, const Projection& projection) {
+  const std::vector<Graphic*>* graphics = Graphic::EnabledOn(rt.gameObject());
   if (!graphics || graphics->empty()) return;
   if (clip.on && (clip.rect.width <= 0 || clip.rect.height <= 0)) return;
-  for (Mask* m : t.gameObject().GetComponents<Mask>())
-    if (m->enabled() && !m->showMaskGraphic) return;
-  const auto* rt = dynamic_cast<const RectTransform*>(&t);
-  if (!rt) return;
-  const PixelRect* scissor = clip.on ? &clip.rect : nullptr;
-  const Matrix4x4& m = rt->localToWorldMatrix();
+  const Matrix4x4& m = rt.localToWorldMatrix();
   for (const Graphic* g : *graphics) {
     shape_.Clear();
-    if (const auto* text = dynamic_cast<const Text*>(g)) {
+    const char* type = g->TypeName();
+    const Text* text = Is(type, Text::kTypeName) ? static_cast<const Text*>(g) : nullptr;
+    const Image* image = Is(type, Image::kTypeName) ? static_cast<const Image*>(g) : nullptr;
+    const RawImage* raw = Is(type, RawImage::kTypeName) ? static_cast<const RawImage*>(g) : nullptr;
+    if (!text && !image && !raw) {
+      // Types derived from the built-in graphics.
+      text = dynamic_cast<const Text*>(g);
+      image = text ? nullptr : dynamic_cast<const Image*>(g);
+      raw = text || image ? nullptr : dynamic_cast<const RawImage*>(g);
+    }
+    if (text) {
       Color tint = text->rendererColor();
-      tint.a *= CanvasGroup::GetGroupAlpha(t);
+      tint.a *= CanvasGroup::GetGroupAlpha(rt);
       if (tint.a <= 0) continue;
-      Vector2 o = projection.ToPixels(rt->TransformPoint({0, 0, 0}));
-      Vector2 x = projection.ToPixels(rt->TransformPoint({1, 0, 0}));
-      Vector2 y = projection.ToPixels(rt->TransformPoint({0, 1, 0}));
+      Vector2 o = projection.ToPixels(rt.TransformPoint({0, 0, 0}));
+      Vector2 x = projection.ToPixels(rt.TransformPoint({1, 0, 0}));
+      Vector2 y = projection.ToPixels(rt.TransformPoint({0, 1, 0}));
       float ppu = std::max((x - o).magnitude(), (y - o).magnitude());
       TextShape(*text, *atlas_, Mathf::Clamp(ppu, 0.05f, 64.0f), shape_);
-      batcher_.Add(shape_, m, tint, atlas_->texture().get(), scissor);
+      Stage(m, tint, atlas_->texture().get(), clip);
       continue;
     }
     Color color = g->drawColor();
     if (color.a <= 0) continue;
-    if (const auto* image = dynamic_cast<const Image*>(g)) {
-      ImageShape(*image, rt->rect(), shape_);
+    if (image) {
+      ImageShape(*image, rt.rect(), shape_);
       const Sprite* sprite = image->sprite().get();
-      batcher_.Add(shape_, m, color, sprite ? sprite->texture().get() : nullptr, scissor);
-    } else if (const auto* raw = dynamic_cast<const RawImage*>(g)) {
-      RawImageShape(*raw, rt->rect(), shape_);
-      batcher_.Add(shape_, m, color, raw->texture().get(), scissor);
+      Stage(m, color, sprite ? sprite->texture().get() : nullptr, clip);
+    } else if (raw) {
+      RawImageShape(*raw, rt.rect(), shape_);
+      Stage(m, color, raw->texture().get(), clip);
     }
   }
 }

@@ -4,8 +4,9 @@
 // world canvases inside every camera that sees their layer. Canvases sort by
 // sorting order; within one, graphics draw in hierarchy order (later
 // siblings on top). Rectangle masks and masks clip through the scissor test;
-// canvas groups fade what is below them. Neighbouring graphics that share a
-// texture and a clip rectangle go out in one draw call.
+// canvas groups fade what is below them. Graphics that share a texture and a
+// clip rectangle go out in one draw call: within a canvas, a graphic moves
+// ahead of others that it does not overlap so that more of them can share.
 #pragma once
 
 #include <memory>
@@ -19,6 +20,7 @@
 
 namespace engine {
 class Canvas;
+class RectTransform;
 class Transform;
 }  // namespace engine
 
@@ -54,11 +56,28 @@ class UiPass : public RenderPass {
   };
   void BuildCanvas(const Canvas& canvas, const Projection& projection);
   void Walk(const Transform& t, const Canvas& group, Clip clip, const Projection& projection);
-  void AddGraphicsOf(const Transform& t, const Canvas& group, const Clip& clip, const Projection& projection);
+  void AddGraphicsOf(const RectTransform& rt, const Clip& clip, const Projection& projection);
+  // Narrows a clip to a local rectangle of `rt` as it shows on the target.
+  static void Narrow(Clip& clip, const RectTransform& rt, Rect local, const Projection& projection);
+  void Stage(const Matrix4x4& localToWorld, Color color, const Texture* texture, const Clip& clip);
+  // Moves the staged graphics of one canvas into the batcher, grouped.
+  void Flush();
+
+  // One graphic's triangles, staged before they are grouped.
+  struct Item {
+    const Texture* texture;
+    Clip clip;
+    uint32_t firstVertex, vertexCount, firstIndex, indexCount;
+    Rect bounds;  // in the canvas's plane
+    int depth;
+  };
 
   std::shared_ptr<Font> font_;
   std::unique_ptr<GlyphAtlas> atlas_;
-  UiBatcher batcher_;
+  UiBatcher batcher_, staging_;
+  std::vector<Item> items_;
+  std::vector<size_t> order_;
+  Matrix4x4 canvasFromWorld_;
   LocalShape shape_;
   QuadDrawer drawer_;
 };

@@ -92,7 +92,9 @@ TEST(AudioMissingClip, AMissingSoundIsOneLineAndSilence) {
     source->Play();
     EXPECT_EQ(static_cast<int>(log.lines().size()), c.lines)
         << c.path << ": " << ::testing::PrintToString(log.texts());
-    if (c.lines) EXPECT_EQ(log.Count(c.path), 1) << "the line names the sound";
+    if (c.lines) {
+      EXPECT_EQ(log.Count(c.path), 1) << "the line names the sound";
+    }
     EXPECT_EQ(source->isPlaying(), c.plays) << c.path;
     EXPECT_EQ(device.Report(*source).playing, c.plays) << c.path;
   }

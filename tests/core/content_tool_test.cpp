@@ -178,3 +178,18 @@ TEST_F(ContentTool, SolveStopsAtTheFirstLevelThatCannotBeFinishedWithTheReason) 
 }
 
 }  // namespace
+
+// Every level the game ships can be finished with the game's own tables.
+TEST_F(ContentTool, EveryShippedLevelCanBeFinished) {
+  const fs::path assets = fs::path(TN_SOURCE_DIR) / "assets";
+  std::string args = "solve --assets " + Quoted(assets);
+  int levels = 0;
+  for (const auto& entry : fs::directory_iterator(assets / "prefabs" / "level"))
+    if (entry.path().extension() == ".prefab") {
+      args += " " + Quoted(entry.path());
+      ++levels;
+    }
+  ASSERT_GT(levels, 0);
+  ToolRun run = Run(args);
+  EXPECT_EQ(run.code, 0) << run.out << run.err;
+}

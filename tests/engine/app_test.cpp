@@ -98,7 +98,8 @@ TEST_F(App, HeadlessRunStopsAtTheTimeLimitWithTheSettingsStore) {
 }
 
 TEST_F(App, WithoutHeadlessOrADisplayItAsksForHeadless) {
-  Outcome r = Start(Dirs() + " --verbose --max-seconds 0.5", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  Outcome r =
+      Start(Dirs() + " --verbose --max-seconds 0.5", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
 }

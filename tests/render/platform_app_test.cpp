@@ -102,9 +102,11 @@ TEST_F(PlatformBinary, AHeadlessScreenshotOfAFixtureSceneHasTheRequestedSizeAndS
 }
 
 TEST_F(PlatformBinary, TheWindowLoopRunsTheFixtureSceneOnTheWallClockUntilTheTimeLimit) {
-  // SDL's offscreen driver stands in for a display: a real GLES context, no screen.
-  const Outcome r =
-      Start("SDL_VIDEODRIVER=offscreen", "--verbose --scene Fixture1 --size 270x540 --max-seconds 0.2");
+  // SDL's offscreen driver stands in for a display: a real GLES context, no
+  // screen. Mesa's EGL, as SDL loads and unloads it, keeps a few allocations
+  // past exit even in a bare SDL program, so leak checks are off for this run.
+  const Outcome r = Start("SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0",
+                          "--verbose --scene Fixture1 --size 270x540 --max-seconds 0.2");
   EXPECT_EQ(r.exitCode, 3) << r.output;
   EXPECT_NE(r.output.find("window"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;

@@ -28,6 +28,8 @@ struct PlacementCase {
   Rect viewport;
 };
 
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+
 class RenderPlacement : public RenderCore, public ::testing::WithParamInterface<PlacementCase> {};
 
 // The box covers the projection of its front face and nothing outside the

@@ -162,6 +162,39 @@ TEST(RenderUiFillShape, TrianglesMatchIsFilledAt) {
         }
 }
 
+// Sliced images keep their borders at the sprite's pixel size while the
+// centre stretches; borders wider than the rectangle shrink together.
+TEST(RenderUiSliced, BordersKeepTheirSize) {
+  Engine e;
+  auto& go = GameObject::CreateWith<RectTransform>("image");
+  Image& image = *go.AddComponent<Image>();
+  auto sprite = Sprite::Create(std::make_shared<Texture2D>(40, 40), Rect(0, 0, 40, 40));
+  sprite->border = Vector4(10, 5, 10, 5);
+  image.SetSprite(sprite);
+  image.type = Image::Type::Sliced;
+  struct Case {
+    Rect rect;
+    bool fillCenter;
+    size_t quads;
+    float left, bottom;  // width and height of the lower-left piece
+  };
+  for (const Case& c : {Case{{0, 0, 200, 100}, true, 9, 10, 5}, Case{{0, 0, 200, 100}, false, 8, 10, 5},
+                        Case{{0, 0, 10, 100}, true, 6, 5, 5}}) {
+    image.fillCenter = c.fillCenter;
+    render::LocalShape shape;
+    render::ImageShape(image, c.rect, shape);
+    ASSERT_EQ(shape.positions.size(), c.quads * 4);
+    // The first quad is the lower-left corner piece, showing the sprite's corner.
+    EXPECT_NEAR(shape.positions[2].x - shape.positions[0].x, c.left, 1e-4f);
+    EXPECT_NEAR(shape.positions[2].y - shape.positions[0].y, c.bottom, 1e-4f);
+    EXPECT_NEAR(shape.uvs[2].x, 0.25f, 1e-4f);
+    EXPECT_NEAR(shape.uvs[2].y, 0.125f, 1e-4f);
+    float xMax = 0;
+    for (Vector2 p : shape.positions) xMax = std::max(xMax, p.x);
+    EXPECT_NEAR(xMax, c.rect.xMax(), 1e-4f);
+  }
+}
+
 TEST_F(RenderUi, RawImageShowsWhatACameraDrewIntoItsTexture) {
   auto target = std::make_shared<RenderTexture>(32, 32);
   Camera& cam = MakeCamera({0, 0, 0});
@@ -259,12 +292,20 @@ TEST_F(RenderUi, ImagesSharingATextureGoOutInOneDraw) {
     MakeImageAt("cell" + std::to_string(i), canvas.transform(), Rect(i * 8.0f, 0, 6, 6), Color::red());
   renderer->RenderFrame(W, H);
   EXPECT_EQ(renderer->stats().drawCalls, 1);
-  // A clipped image in the middle splits the run.
+  // A clipped image needs its own draw; an image after it that does not
+  // overlap it joins the first run.
   Image& masked = MakeImageAt("masked", canvas.transform(), Rect(0, 20, 30, 30), Color::green());
   masked.gameObject().AddComponent<RectMask2D>();
-  MakeImageAt("after", canvas.transform(), Rect(40, 20, 6, 6), Color::red());
+  Image& after = MakeImageAt("after", canvas.transform(), Rect(40, 20, 6, 6), Color::red());
   renderer->RenderFrame(W, H);
+  EXPECT_EQ(renderer->stats().drawCalls, 2);
+  // Overlapping it, the later image must stay on top.
+  RectOf(after.gameObject()).SetAnchoredPosition({20, 30});
+  auto frame = Frame();
+  ASSERT_TRUE(frame);
   EXPECT_EQ(renderer->stats().drawCalls, 3);
+  EXPECT_TRUE(Near(frame->GetPixel32(23, 33), kRed));
+  EXPECT_TRUE(Near(frame->GetPixel32(10, 30), kGreen));
 }
 
 TEST_F(RenderUi, HiddenAndDisabledGraphicsDrawNothing) {
