@@ -23,6 +23,7 @@
 #include "engine/platform/window.h"
 #include "engine/prefs.h"
 #include "engine/render/headless_context.h"
+#include "engine/render/passes.h"
 #include "engine/render/renderer.h"
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
@@ -84,6 +85,7 @@ class Screenshotter {
     context_ = engine::render::HeadlessContext::Create(o.width, o.height);
     if (context_) renderer_ = engine::render::Renderer::Create();
     if (renderer_) {
+      engine::render::AddDefaultPasses(*renderer_);
       renderer_->SetDefaultFramebuffer(context_->framebuffer());
     } else {
       std::cerr << "tidynest: no offscreen GLES 3 renderer (see the log); running without the screenshot\n";

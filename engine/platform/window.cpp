@@ -7,6 +7,7 @@
 #include "engine/application.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/render/passes.h"
 #include "engine/render/renderer.h"
 
 namespace engine::platform {
@@ -49,7 +50,10 @@ std::unique_ptr<Window> Window::Open(Engine& engine, const WindowOptions& option
     SDL_GL_MakeCurrent(w->window_, w->context_);
     w->vsync_ = SDL_GL_SetSwapInterval(1) == 0;
     w->renderer_ = render::Renderer::Create();
-    if (w->renderer_) w->renderer_->AttachTo(engine);
+    if (w->renderer_) {
+      render::AddDefaultPasses(*w->renderer_);
+      w->renderer_->AttachTo(engine);
+    }
   }
   w->UpdateSize();
   w->lastFrameTicks_ = SDL_GetTicks64();

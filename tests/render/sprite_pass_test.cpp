@@ -15,12 +15,15 @@ namespace {
 constexpr Color32 kRed{255, 0, 0, 255};
 constexpr Color32 kGreen{0, 255, 0, 255};
 
-// A 100 x 100 pixel sprite: red on its left half, green on its right.
+constexpr Color32 kBlue{0, 0, 255, 255};
+
+// A 100 x 100 pixel sprite: red on the left and green on the right of its
+// upper half, blue below.
 std::shared_ptr<Sprite> HalfAndHalf(float pixelsPerUnit = 100, Vector2 pivot = {0.5f, 0.5f}) {
   auto tex = std::make_shared<Texture2D>(100, 100);
   std::vector<Color32> px(100 * 100);
-  for (int y = 0; y < 100; ++y)
-    for (int x = 0; x < 100; ++x) px[y * 100 + x] = x < 50 ? kRed : kGreen;
+  for (int y = 0; y < 100; ++y)  // bottom row first
+    for (int x = 0; x < 100; ++x) px[y * 100 + x] = y < 50 ? kBlue : x < 50 ? kRed : kGreen;
   tex->SetPixels32(std::move(px));
   tex->filterMode = FilterMode::Point;
   tex->Apply();
@@ -45,18 +48,20 @@ struct SpriteCase {
   float pixelsPerUnit;
   Vector2 pivot;
   bool flipX;
+  bool flipY;
 };
 
 class RenderSpritePlacement : public RenderSprite, public ::testing::WithParamInterface<SpriteCase> {};
 
-// The sprite shows its left half on the left of where its quad projects
-// (mirrored when flipped) and nothing outside that projection.
+// The sprite shows its upper left quarter at the upper left of where its
+// quad projects (mirrored when flipped) and nothing outside that projection.
 TEST_P(RenderSpritePlacement, DrawsWhereItsCornersProject) {
   const SpriteCase& c = GetParam();
   Camera& cam = MakeCamera();
   SpriteRenderer& sr = MakeSprite(c.position, HalfAndHalf(c.pixelsPerUnit, c.pivot));
   sr.transform().SetEulerAngles(c.euler);
   sr.flipX = c.flipX;
+  sr.flipY = c.flipY;
   auto frame = Frame();
   ASSERT_TRUE(frame);
   Vector3 corners[4];
@@ -67,11 +72,12 @@ TEST_P(RenderSpritePlacement, DrawsWhereItsCornersProject) {
     x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
   }
   ASSERT_GT(x1 - x0, 10) << c.name;
-  float midY = (y0 + y1) / 2;
-  Color32 left = frame->GetPixel32(static_cast<int>(x0 + 3), static_cast<int>(midY));
-  Color32 right = frame->GetPixel32(static_cast<int>(x1 - 3), static_cast<int>(midY));
+  int top = static_cast<int>(c.flipY ? y0 + 3 : y1 - 3), bottom = static_cast<int>(c.flipY ? y1 - 3 : y0 + 3);
+  Color32 left = frame->GetPixel32(static_cast<int>(x0 + 3), top);
+  Color32 right = frame->GetPixel32(static_cast<int>(x1 - 3), top);
   EXPECT_TRUE(Near(left, c.flipX ? kGreen : kRed, 10)) << c.name;
   EXPECT_TRUE(Near(right, c.flipX ? kRed : kGreen, 10)) << c.name;
+  EXPECT_TRUE(Near(frame->GetPixel32(static_cast<int>((x0 + x1) / 2), bottom), kBlue, 10)) << c.name;
   int stray = Count(*frame, Rect::MinMaxRect(x0 - 1.5f, y0 - 1.5f, x1 + 1.5f, y1 + 1.5f), false,
                     [](Color32 p) { return !Near(p, kSky, 6); });
   EXPECT_EQ(stray, 0) << c.name;
@@ -79,10 +85,11 @@ TEST_P(RenderSpritePlacement, DrawsWhereItsCornersProject) {
 
 INSTANTIATE_TEST_SUITE_P(
     Render, RenderSpritePlacement,
-    ::testing::Values(SpriteCase{"Centred", {0, 0, 4}, {}, 100, {0.5f, 0.5f}, false},
-                      SpriteCase{"Flipped", {0, 0, 4}, {}, 100, {0.5f, 0.5f}, true},
-                      SpriteCase{"DensePixelsCornerPivot", {-0.5f, -0.3f, 3}, {}, 200, {0, 0}, false},
-                      SpriteCase{"Turned", {0.3f, 0.2f, 4}, {0, 30, 0}, 100, {0.5f, 0.5f}, false}),
+    ::testing::Values(SpriteCase{"Centred", {0, 0, 4}, {}, 100, {0.5f, 0.5f}, false, false},
+                      SpriteCase{"FlippedX", {0, 0, 4}, {}, 100, {0.5f, 0.5f}, true, false},
+                      SpriteCase{"FlippedY", {0, 0, 4}, {}, 100, {0.5f, 0.5f}, false, true},
+                      SpriteCase{"DensePixelsCornerPivot", {-0.5f, -0.3f, 3}, {}, 200, {0, 0}, false, false},
+                      SpriteCase{"Turned", {0.3f, 0.2f, 4}, {0, 30, 0}, 100, {0.5f, 0.5f}, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RenderSprite, HigherSortingOrderDrawsOnTopEvenWhenFarther) {
@@ -96,7 +103,7 @@ TEST_F(RenderSprite, HigherSortingOrderDrawsOnTopEvenWhenFarther) {
   // Sprites do not write depth, so order decides.
   auto frame = Frame();
   ASSERT_TRUE(frame);
-  Vector3 s = Camera::allCameras()[0]->WorldToScreenPoint({-0.1f, 0, 4});
+  Vector3 s = Camera::allCameras()[0]->WorldToScreenPoint({-0.1f, 0.25f, 4});
   EXPECT_TRUE(Near(frame->GetPixel32(static_cast<int>(s.x), static_cast<int>(s.y)), kGreen, 10));
 }
 
@@ -110,7 +117,7 @@ TEST_F(RenderSprite, CullingMaskAndTintApply) {
   hidden.gameObject().SetLayer(0);
   hidden.color = Color(1, 1, 1, 0.5f);
   frame = Frame();
-  Vector3 s = cam.WorldToScreenPoint({-0.25f, 0, 4});
+  Vector3 s = cam.WorldToScreenPoint({-0.25f, 0.25f, 4});
   Color32 p = frame->GetPixel32(static_cast<int>(s.x), static_cast<int>(s.y));
   EXPECT_TRUE(Near(p, Color32((255 + kSky.r) / 2, kSky.g / 2, kSky.b / 2, 255), 4));
 }

@@ -59,6 +59,22 @@ INSTANTIATE_TEST_SUITE_P(
                                                              : std::string(info.param.name);
     });
 
+TEST_F(RenderUi, SpriteShowsUprightAndTinted) {
+  auto tex = std::make_shared<Texture2D>(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      tex->SetPixel(x, y, y < 4 ? Color::green() : Color::white());  // bottom row first
+  tex->filterMode = FilterMode::Point;
+  tex->Apply();
+  Canvas& canvas = MakeOverlayCanvas();
+  Image& image = MakeImageAt("picture", canvas.transform(), Rect(10, 10, 60, 60), Color(1, 0, 0, 1));
+  image.SetSprite(Sprite::Create(tex, Rect(0, 0, 8, 8)));
+  auto frame = Frame();
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(Near(frame->GetPixel32(40, 60), kRed));    // white times red, above
+  EXPECT_TRUE(Near(frame->GetPixel32(40, 20), kBlack));  // green times red, below
+}
+
 TEST_F(RenderUi, CameraCanvasDrawsOverItsCamerasView) {
   Camera& cam = MakeCamera();
   Canvas& canvas = MakeOverlayCanvas();
