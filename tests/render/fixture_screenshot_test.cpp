@@ -3,12 +3,16 @@
 // puts them, the basket row image shows the row's camera, and placing one
 // item changes the picture only around that item.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "core/basket_controller.h"
@@ -28,6 +32,7 @@
 #include "engine/render/passes.h"
 #include "engine/render/renderer.h"
 #include "engine/renderer.h"
+#include "engine/resources.h"
 #include "engine/scene_manager.h"
 #include "engine/texture.h"
 #include "engine/ui/image.h"
@@ -43,7 +48,8 @@ using engine::Vector3;
 namespace {
 
 bool Near(Color32 a, Color32 b, int tolerance = 6) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
 }
 
 Color32 ToColor32(engine::Color c) {
@@ -63,7 +69,9 @@ Rect ScreenRectOf(const engine::Camera& camera, const Bounds& b) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-Rect Grown(Rect r, float margin) { return {r.x - margin, r.y - margin, r.width + 2 * margin, r.height + 2 * margin}; }
+Rect Grown(Rect r, float margin) {
+  return {r.x - margin, r.y - margin, r.width + 2 * margin, r.height + 2 * margin};
+}
 
 Vector2 CentreOf(Rect r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
@@ -251,11 +259,157 @@ TEST_F(RenderFixture, AfterTheOpeningMoveTheRowImageShowsTheBaskets) {
     SCOPED_TRACE(basket->gameObject().name());
     const Vector2 p = ThroughRowImage(f, basket->collider->bounds().center);
     ASSERT_TRUE(image.Contains(p)) << p.x << "," << p.y;
-    auto [drawn, all] = Count(*shot, Grown({p.x, p.y, 0, 0}, 6), [&](Color32 q) { return !Near(q, rowClear); });
+    auto [drawn, all] =
+        Count(*shot, Grown({p.x, p.y, 0, 0}, 6), [&](Color32 q) { return !Near(q, rowClear); });
     EXPECT_GT(drawn, all / 2) << "nothing drawn where the basket is";
     ++seen;
   }
   EXPECT_GE(seen, 2);
+}
+
+TEST_F(RenderFixture, PlacingAnItemChangesThePictureOnlyAroundIt) {
+  FixtureScene& f = Load("Fixture1");
+  LevelController& c = *f.controller;
+  WardrobeBase& w = OpenFirstWardrobe(f);
+  ASSERT_EQ(c.state, LevelState::Place);
+  ItemBasket* basket = nullptr;
+  for (const auto& b : c.basketController->baskets)
+    if (b && b->collider && b->LastCount > 0 &&
+        std::count(w.containsItem.begin(), w.containsItem.end(), b->type))
+      basket = b.get();
+  ASSERT_TRUE(basket) << "no basket fits the first wardrobe";
+  Tap(ThroughRowImage(f, basket->collider->bounds().center));
+  e.RunSeconds(1.0);
+  ASSERT_EQ(c.curBasket.get(), basket);
+
+  const engine::Camera& cam = *engine::Camera::main();
+  const std::shared_ptr<Texture2D> before = Shot("Fixture1-before");
+
+  // Press on the open wardrobe, then drag over it until one item lands.
+  ASSERT_TRUE(w.colliderObj);
+  std::vector<engine::Collider*> colliders = w.colliderObj->GetComponentsInChildren<engine::Collider>();
+  ASSERT_FALSE(colliders.empty()) << "the open wardrobe takes no input";
+  const Rect area = ScreenRectOf(cam, colliders.front()->bounds());
+  const size_t placed = w.items.size();
+  engine::Input::InjectPointerDown(CentreOf(area));
+  e.Step();
+  Vector2 at = CentreOf(area);
+  for (float y = area.y + 4; y < area.y + area.height && w.items.size() == placed; y += 6)
+    for (float x = area.x + 4; x < area.x + area.width && w.items.size() == placed; x += 6) {
+      at = {x, y};
+      engine::Input::InjectPointerMove(at);
+      e.Step();
+    }
+  engine::Input::InjectPointerUp(at);
+  e.Step();
+  ASSERT_EQ(w.items.size(), placed + 1) << "the drag placed no item";
+  e.RunSeconds(3.0);  // the item lands and settles, the ghost goes
+  const std::shared_ptr<Texture2D> after = Shot("Fixture1-after");
+  ASSERT_TRUE(before && after);
+
+  // Within the main camera's view (the row below changes too: the basket lost an item).
+  const Rect item = Grown(ScreenRectOf(cam, RenderedBounds(w.items.back()->gameObject())), 3);
+  const Rect view = cam.pixelRect();
+  int inside = 0, outside = 0;
+  for (int y = int(view.y); y < int(view.y + view.height); ++y)
+    for (int x = 0; x < W; ++x) {
+      if (Near(before->GetPixel32(x, y), after->GetPixel32(x, y), 2)) continue;
+      if (item.Contains({x + 0.5f, y + 0.5f}))
+        ++inside;
+      else if (++outside <= 5)
+        ADD_FAILURE() << "changed at " << x << "," << y << " outside the item's rect " << item.x << ","
+                      << item.y << " " << item.width << "x" << item.height;
+    }
+  EXPECT_GT(inside, 20) << "the new item does not show";
+  EXPECT_EQ(outside, 0);
+}
+
+// Fixture2's cupboard has a front panel that fades to alpha 0.2 when opened.
+class RenderFixturePanel : public RenderFixture {
+ protected:
+  // Opens the cupboard and lets the fade end; its panel, or nullptr.
+  engine::MeshRenderer* OpenCupboard() {
+    FixtureScene& f = Load("Fixture2");
+    LevelController& c = *f.controller;
+    Tap({W / 2.0f, H * 0.6f});
+    EXPECT_TRUE(WaitFor(c, LevelState::Idle)) << "no opening move";
+    WardrobeBase* w = nullptr;
+    for (const auto& candidate : c.wardrobes)
+      if (candidate && candidate->clapboard) w = candidate.get();
+    if (!w) return nullptr;
+    const Vector3 tap = engine::Camera::main()->WorldToScreenPoint(
+        w->eventCollider->GetComponent<engine::Collider>()->bounds().center);
+    Tap({tap.x, tap.y});
+    EXPECT_TRUE(WaitFor(c, LevelState::Place)) << "the wardrobe did not open";
+    e.RunSeconds(1.0);  // the fade ends
+    return w->clapboard.get();
+  }
+};
+
+// Opening swaps the panel to "Materials/design_wardrobe02_Transparent"; without
+// that asset it would keep its opaque material and fade an alpha nobody sees.
+TEST_F(RenderFixturePanel, TheOpenedPanelWearsATransparentMaterial) {
+  engine::MeshRenderer* panel = OpenCupboard();
+  ASSERT_TRUE(panel) << "no wardrobe with a front panel";
+  ASSERT_TRUE(panel->sharedMaterial());
+  EXPECT_NE(panel->sharedMaterial()->shader().find("Transparent"), std::string::npos)
+      << panel->sharedMaterial()->shader();
+}
+
+TEST_F(RenderFixturePanel, TheFadedPanelBlendsWithWhatIsBehindIt) {
+  engine::MeshRenderer* panel = OpenCupboard();
+  ASSERT_TRUE(panel) << "no wardrobe with a front panel";
+  std::shared_ptr<engine::Material> material = panel->sharedMaterial();
+  ASSERT_TRUE(material);
+  ASSERT_NEAR(material->color().a, 0.2f, 1e-3f);
+  ASSERT_NE(material->shader().find("Transparent"), std::string::npos) << material->shader();
+  const Vector3 centre = engine::Camera::main()->WorldToScreenPoint(panel->bounds().center);
+  const int x = int(centre.x), y = int(centre.y);
+
+  const Color32 faded = Shot("Fixture2-panel")->GetPixel32(x, y);
+  engine::Color opaqueColour = material->color();
+  opaqueColour.a = 1;
+  material->SetColor(opaqueColour);
+  const Color32 opaque = Shot("Fixture2-panel-opaque")->GetPixel32(x, y);
+  panel->SetEnabled(false);
+  const Color32 behind = Shot("Fixture2-panel-hidden")->GetPixel32(x, y);
+
+  ASSERT_FALSE(Near(opaque, behind, 20)) << "the panel looks like what is behind it";
+  auto mix = [](uint8_t front, uint8_t back) { return int(0.2f * front + 0.8f * back + 0.5f); };
+  EXPECT_NEAR(faded.r, mix(opaque.r, behind.r), 4);
+  EXPECT_NEAR(faded.g, mix(opaque.g, behind.g), 4);
+  EXPECT_NEAR(faded.b, mix(opaque.b, behind.b), 4);
+}
+
+// The game binary's headless screenshot of the other fixture scenes (Fixture1
+// is covered with the front end's options).
+TEST(RenderFixtureBinary, AHeadlessScreenshotOfEachFixtureSceneShowsItsWardrobes) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("tn-fixture-shots-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  for (const char* scene : {"Fixture2", "Fixture3"}) {
+    SCOPED_TRACE(scene);
+    const std::filesystem::path png = dir / (std::string(scene) + ".png");
+    std::filesystem::remove(png);
+    const std::string cmd =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" TN_BINARY_DIR "/tidynest' --data-dir '" +
+        (dir / "data").string() + "' --headless --scene " + scene +
+        " --size 180x360 --max-seconds 0.5 --screenshot '" + png.string() + "' >/dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "status " << status;
+    const std::shared_ptr<Texture2D> shot = Texture2D::FromFile(png.string());
+    ASSERT_TRUE(shot) << "no PNG written";
+    EXPECT_EQ(shot->width(), 180);
+    EXPECT_EQ(shot->height(), 360);
+    // The main camera's part (the upper three quarters) is its clear colour except for the wardrobes.
+    const Color32 clear = shot->GetPixel32(2, 358);
+    int drawn = 0;
+    for (int y = 90; y < 360; ++y)
+      for (int x = 0; x < 180; ++x) drawn += !Near(shot->GetPixel32(x, y), clear);
+    EXPECT_GT(drawn, 180 * 270 / 50) << "no wardrobes in the picture";
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace
