@@ -1,21 +1,18 @@
 // A sprite shown in the world by the basket row's camera: a basket's frame,
-// its hanger sign and its kind icon. The engine has no world-space sprite
-// component yet; this one holds what such a component holds (the sprite and
-// its tint) so that the baskets can change their looks.
+// its hanger sign and its kind icon. It draws as an engine sprite renderer and
+// keeps only the sprite and its tint in the level files.
 #pragma once
 
 #include <memory>
 #include <string_view>
 
-#include "engine/component.h"
 #include "engine/math.h"
+#include "engine/sprite_renderer.h"
 #include "engine/texture.h"
 
-class BasketSprite : public engine::Component {
+class BasketSprite : public engine::SpriteRenderer {
   TN_COMPONENT(BasketSprite)
  public:
-  std::shared_ptr<engine::Sprite> sprite;
-  engine::Color color = engine::Color::white();
 
   // Loads the sprite at the content path `path`; a path with no sprite
   // leaves the current one. Answers whether it changed.
