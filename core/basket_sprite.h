@@ -13,7 +13,6 @@
 class BasketSprite : public engine::SpriteRenderer {
   TN_COMPONENT(BasketSprite)
  public:
-
   // Loads the sprite at the content path `path`; a path with no sprite
   // leaves the current one. Answers whether it changed.
   bool LoadSprite(std::string_view path);
