@@ -95,11 +95,13 @@ bool Window::Frame() {
   // The renderer draws at the end of the step (it is the engine's draw hook).
   engine_.Step();
   if (context_) SDL_GL_SwapWindow(window_);
-  // Without vsync (or while minimised) keep to the target frame rate.
+  // Keep to the target frame rate: vsync normally does, but some drivers
+  // accept a swap interval and do not wait (virtual displays), and a
+  // minimised window does not swap at all.
   const int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
   const uint64_t frameMs = 1000u / static_cast<uint64_t>(fps);
   const uint64_t now = SDL_GetTicks64();
-  if ((!vsync_ || input_.paused()) && now - lastFrameTicks_ < frameMs)
+  if (now - lastFrameTicks_ < frameMs)
     SDL_Delay(static_cast<uint32_t>(frameMs - (now - lastFrameTicks_)));
   lastFrameTicks_ = SDL_GetTicks64();
   return !closed_ && !engine_.quitRequested();
