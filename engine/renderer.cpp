@@ -95,8 +95,17 @@ void MeshFilter::SetMesh(std::shared_ptr<Mesh> m) {
 
 void MeshFilter::Serialize(Archive& ar) {
   std::shared_ptr<Mesh> m = mesh_;
+  if (ar.writing() && !m && !missingMeshPath_.empty()) {
+    // Keep the path the file named, so that saving does not drop it.
+    ar("mesh", missingMeshPath_);
+    return;
+  }
   ar("mesh", m);
-  if (ar.reading()) SetSharedMesh(std::move(m));
+  if (!ar.reading()) return;
+  const auto& node = ar.node();
+  auto it = node.find("mesh");
+  missingMeshPath_ = !m && it != node.end() && it->is_string() ? it->get<std::string>() : std::string();
+  SetSharedMesh(std::move(m));
 }
 
 // ---------------------------------------------------------------- MeshRenderer

@@ -56,11 +56,16 @@ class MeshFilter : public Component {
   // Assigns a mesh as this filter's own.
   void SetMesh(std::shared_ptr<Mesh> m);
 
+  // The content path the file named when it loads no mesh ("" otherwise):
+  // the renderer draws a stand-in box there, and the path is written back.
+  const std::string& missingMeshPath() const { return missingMeshPath_; }
+
   void Serialize(Archive& archive) override;
 
  private:
   std::shared_ptr<Mesh> mesh_;
   bool owned_ = false;
+  std::string missingMeshPath_;
 };
 
 class MeshRenderer : public Renderer {

@@ -1,5 +1,7 @@
 #include "engine/render/renderer.h"
 
+#include "engine/render/primitives.h"
+
 #include <algorithm>
 
 #include "engine/application.h"
@@ -45,6 +47,7 @@ struct Renderer::Impl {
   LitShader lit;
   MeshCache meshes;
   Material fallbackMaterial;
+  std::shared_ptr<Mesh> missingMesh = Primitives::CreateBox();
   struct Item {
     const GpuMesh* mesh;
     GpuMesh::Range range;
@@ -72,8 +75,12 @@ void Renderer::Impl::Collect(GameObject& go) {
     auto* mr = dynamic_cast<MeshRenderer*>(component.get());
     if (!mr || !mr->enabled()) continue;
     auto* filter = go.GetComponent<MeshFilter>();
-    if (!filter || !filter->sharedMesh()) continue;
-    const Mesh& mesh = *filter->sharedMesh();
+    if (!filter) continue;
+    const Mesh* meshPtr = filter->sharedMesh().get();
+    // A mesh asset that did not load shows as a unit box, so the gap is seen.
+    if (!meshPtr && !filter->missingMeshPath().empty()) meshPtr = missingMesh.get();
+    if (!meshPtr) continue;
+    const Mesh& mesh = *meshPtr;
     const GpuMesh* gpu = meshes.Get(mesh);
     if (!gpu) continue;
     const Matrix4x4& model = go.transform().localToWorldMatrix();

@@ -181,7 +181,7 @@ class BasketTest : public ::testing::Test {
  private:
   static std::unique_ptr<engine::Engine> MakeEngine() {
     engine::EngineConfig config;
-    config.assetsRoot = std::string(TN_SOURCE_DIR) + "/tests/fixtures/baskets";
+    config.assetsRoot = (std::filesystem::path(TN_SOURCE_DIR) / "tests/fixtures/baskets").string();
     return std::make_unique<engine::Engine>(config);
   }
   static void Reset() {

@@ -41,7 +41,7 @@ using solver::LevelSession;
 
 namespace {
 
-const std::string kAssets = std::string(TN_SOURCE_DIR) + "/tests/fixtures/levels";
+const std::string kAssets = (std::filesystem::path(TN_SOURCE_DIR) / "tests/fixtures/levels").string();
 
 std::string LevelFile(const std::string& name) { return kAssets + "/prefabs/level/" + name + ".prefab"; }
 

@@ -68,7 +68,7 @@ class ItemLevelTest : public ::testing::Test {
 
   static std::unique_ptr<engine::Engine> MakeEngine() {
     engine::EngineConfig config;
-    config.assetsRoot = std::string(TN_SOURCE_DIR) + "/tests/fixtures/items";
+    config.assetsRoot = (std::filesystem::path(TN_SOURCE_DIR) / "tests/fixtures/items").string();
     return std::make_unique<engine::Engine>(config);
   }
   engine::Engine& e() { return *engine_; }

@@ -52,7 +52,7 @@ class ItemKinds : public ::testing::Test {
   }
   static std::unique_ptr<engine::Engine> MakeEngine() {
     engine::EngineConfig config;
-    config.assetsRoot = std::string(TN_SOURCE_DIR) + "/tests/fixtures/item_kinds";
+    config.assetsRoot = (std::filesystem::path(TN_SOURCE_DIR) / "tests/fixtures/item_kinds").string();
     return std::make_unique<engine::Engine>(config);
   }
   engine::Engine& e() { return *engine_; }

@@ -145,7 +145,7 @@ class LevelTest : public ::testing::Test {
  private:
   static std::unique_ptr<engine::Engine> MakeEngine() {
     engine::EngineConfig config;
-    config.assetsRoot = std::string(TN_SOURCE_DIR) + "/tests/fixtures/grid";
+    config.assetsRoot = (std::filesystem::path(TN_SOURCE_DIR) / "tests/fixtures/grid").string();
     return std::make_unique<engine::Engine>(config);
   }
 

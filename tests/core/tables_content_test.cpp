@@ -15,7 +15,7 @@ namespace {
 
 class TablesContentTest : public TablesEngineTest {
  protected:
-  TablesContentTest() : TablesEngineTest(std::string(TN_SOURCE_DIR) + "/assets") {}
+  TablesContentTest() : TablesEngineTest((std::filesystem::path(TN_SOURCE_DIR) / "assets").string()) {}
 };
 
 TEST_F(TablesContentTest, EveryTableLoadsWithUniqueKeys) {

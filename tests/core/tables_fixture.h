@@ -13,7 +13,7 @@
 
 class TablesEngineTest : public ::testing::Test {
  protected:
-  explicit TablesEngineTest(const std::string& contentRoot = std::string(TN_SOURCE_DIR) + "/tests/fixtures")
+  explicit TablesEngineTest(const std::string& contentRoot = (std::filesystem::path(TN_SOURCE_DIR) / "tests/fixtures").string())
       : engine_(MakeEngine(contentRoot)) {
     ResetBuckets();
   }

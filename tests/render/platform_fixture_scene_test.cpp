@@ -37,7 +37,7 @@ class PlatformFixtureScene : public ::testing::TestWithParam<const char*> {
 
   static engine::EngineConfig Config() {
     engine::EngineConfig config;
-    config.assetsRoot = std::string(TN_SOURCE_DIR) + "/assets";
+    config.assetsRoot = (std::filesystem::path(TN_SOURCE_DIR) / "assets").string();
     config.screenWidth = 540;
     config.screenHeight = 1080;
     return config;
