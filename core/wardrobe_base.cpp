@@ -59,22 +59,33 @@ void WardrobeBase::ApplySize(const Row& row) {
   minSize.Height = row.IgnoreHeight ? static_cast<float>(row.Height) : 1.0f;
 }
 
-void WardrobeBase::InitTask(const std::string& key, bool princess) {
-  if (princess) {
-    auto row = PrincessWardrobeTemplateData::Instance()->Tem(key);
-    if (!row) {
-      engine::Debug::LogError("Check PrincessWardrobeTemplateData!" + key + "!");
-      return;
-    }
-    ApplySize(*row);
-    return;
+bool WardrobeBase::ApplyPrincessRow(const std::string& key) {
+  auto row = PrincessWardrobeTemplateData::Instance()->Tem(key);
+  if (!row) {
+    engine::Debug::LogError("Check PrincessWardrobeTemplateData!" + key + "!");
+    return false;
   }
+  ApplySize(*row);
+  return true;
+}
+
+std::shared_ptr<const WardrobeTemplate> WardrobeBase::ApplyWardrobeRow(const std::string& key) {
   auto row = WardrobeTemplateData::Instance()->Tem(key);
   if (!row) {
     engine::Debug::LogError("Check WardrobeTemplateData!" + key + "!");
-    return;
+    return nullptr;
   }
   ApplySize(*row);
+  return row;
+}
+
+void WardrobeBase::InitTask(const std::string& key, bool princess) {
+  if (princess) {
+    ApplyPrincessRow(key);
+    return;
+  }
+  auto row = ApplyWardrobeRow(key);
+  if (!row) return;
 
   isRv = row->NeedRv;
   task = row->Task;
@@ -110,21 +121,11 @@ void WardrobeBase::InitTask(const std::string& key, bool princess) {
 
 void WardrobeBase::RefreshCollider(const std::string& key, bool princess) {
   if (princess) {
-    auto row = PrincessWardrobeTemplateData::Instance()->Tem(key);
-    if (!row) {
-      engine::Debug::LogError("Check PrincessWardrobeTemplateData!" + key + "!");
-      return;
-    }
-    ApplySize(*row);
+    ApplyPrincessRow(key);
     return;
   }
   WardrobeTemplateData::Reload("Config/WardrobeTemplateNewData");
-  auto row = WardrobeTemplateData::Instance()->Tem(key);
-  if (!row) {
-    engine::Debug::LogError("Check WardrobeTemplateData!" + key + "!");
-    return;
-  }
-  ApplySize(*row);
+  ApplyWardrobeRow(key);
 }
 
 void WardrobeBase::Start() {

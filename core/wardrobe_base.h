@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ class ItemBase;
 class ItemBasket;
 class LevelController;
 class UIEvent;
+struct WardrobeTemplate;
 
 class WardrobeBase : public engine::Component {
   TN_COMPONENT(WardrobeBase)
@@ -146,6 +148,10 @@ class WardrobeBase : public engine::Component {
   // Sets areaIndex, settings and minSize from a table row.
   template <class Row>
   void ApplySize(const Row& row);
+  // Looks `key` up in the princess or the ordinary wardrobe table and sizes
+  // the grid from it; false, with the table's message, when there is no row.
+  bool ApplyPrincessRow(const std::string& key);
+  std::shared_ptr<const WardrobeTemplate> ApplyWardrobeRow(const std::string& key);
 
  private:
   engine::Routine RvAnimRoutine();
