@@ -10,20 +10,14 @@
 #include <fstream>
 #include <string>
 
+#include "binary_runner.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr
-};
-
-std::string Quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
+using testsupport::Outcome;
+using testsupport::Quote;
 
 class App : public ::testing::Test {
  protected:
@@ -44,16 +38,7 @@ class App : public ::testing::Test {
 
   Outcome Start(const std::string& args, const std::string& env = "") {
     std::string cmd = (env.empty() ? "" : "env " + env + " ") + Quote(Binary().string());
-    cmd.append(" ").append(args).append(" 2>&1");
-    Outcome r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return testsupport::RunCommand(cmd + " " + args);
   }
   static fs::path Binary() { return fs::path(TN_BINARY_DIR) / "tidynest"; }
   std::string Dirs() const {

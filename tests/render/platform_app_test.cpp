@@ -12,22 +12,15 @@
 #include <set>
 #include <string>
 
+#include "binary_runner.h"
 #include "engine/texture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr
-};
-
-std::string Quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
+using testsupport::Outcome;
+using testsupport::Quote;
 
 class PlatformBinary : public ::testing::Test {
  protected:
@@ -44,17 +37,8 @@ class PlatformBinary : public ::testing::Test {
 
   // Runs the game with `env` settings before it (e.g. "-u DISPLAY").
   Outcome Start(const std::string& env, const std::string& args) {
-    std::string cmd = "env " + env + " " + Quote(Binary().string()) + " --data-dir " +
-                      Quote((root / "data").string()) + " " + args + " 2>&1";
-    Outcome r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return testsupport::RunCommand("env " + env + " " + Quote(Binary().string()) + " --data-dir " +
+                                   Quote((root / "data").string()) + " " + args);
   }
 
   fs::path root;
