@@ -1,0 +1,201 @@
+// The game scene's hub: restores the player's progress, builds the level
+// from its prefab, runs the heads-up display (progress bar and stars, cash,
+// title, buttons, curtain), the camera moves between a wardrobe and the
+// closet, the end sequence and the step to the next level. Every other
+// component reaches the game flow through GameManager::Instance (and the
+// puzzle through the IGameManager calls it implements).
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/game_manager_hooks.h"
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/routine.h"
+
+namespace engine {
+class Camera;
+class CanvasGroup;
+class GameObject;
+class Image;
+class ParticleSystem;
+class RawImage;
+class RectMask2D;
+class RectTransform;
+class RenderTexture;
+class Text;
+class Transform;
+}  // namespace engine
+class LevelController;
+class UIEvent;
+
+class GameManager : public engine::Component {
+  TN_COMPONENT(GameManager)
+ public:
+  // --- process-wide state (survives scene reloads; reset only by ResetStatics) ---
+  static inline int32_t levelCount = 30;
+  static inline const char* levelSaveKey = "TidyNest_PlayerLevel";
+  static inline const char* levelLoopKey = "TidyNest_PlayerLoop";
+  static inline const char* NoviceGuidanceKey = "TidyNest_NoviceGuidance";
+  static inline const char* CurrencySaveKey = "TidyNest_PlayerCash";
+  static inline engine::Ref<GameManager> Instance;
+  static inline bool inGame = false;
+  static inline int32_t loop = 0;
+  static inline int32_t level = 1;
+  static inline std::chrono::system_clock::time_point startTime{};
+  static inline int32_t princessLevel = 0;
+  static inline int32_t showPrincessLevel = 0;
+  static inline bool restartClicked = false;
+  static inline bool jumpGdpr = false;
+  static inline bool needGuide = false;
+  static inline GuideStep step = GuideStep::None;
+  static inline bool Vibrate = true;
+  static inline bool Sound = true;
+  static inline bool Music = true;
+  static inline float lastPlaySoundTime = 0;
+
+  static constexpr float Star1Height = 0.55f;
+  static constexpr float Star2Height = 0.8f;
+  static constexpr float Star3Height = 1.0f;
+  static constexpr float CompleteHeight = 0.75f;
+  static constexpr float kBarLength = 500.0f;
+
+  // --- scene references ---
+  engine::Ref<engine::Camera> camera;
+  engine::Ref<engine::Transform> game;
+  engine::Ref<engine::Transform> ui;
+  bool princess = false;
+  bool showIap = false;
+  engine::Ref<engine::RawImage> basketTex;
+  engine::Ref<engine::Text> levelText;
+  engine::Ref<engine::Image> encourage;
+  engine::Ref<engine::CanvasGroup> startGroup;
+  engine::Ref<engine::GameObject> tapAni;
+  engine::Ref<UIEvent> tapToStart, setting, removeAds, restart, next, next_rv, revert, finish, cashBar, complete;
+  engine::Ref<engine::Text> cashText;
+  engine::Ref<engine::Transform> cashIcon;
+  engine::Ref<engine::RawImage> completePic;
+  engine::Ref<engine::RectTransform> completePicTran;
+  engine::Ref<engine::CanvasGroup> door;
+  engine::Ref<engine::Transform> door_l, door_r;
+  engine::Ref<engine::Transform> progressbar;
+  engine::Ref<engine::ParticleSystem> par;
+  engine::Ref<engine::RectMask2D> mask;
+  engine::Ref<engine::Transform> arrow;
+  engine::Ref<engine::Image> star1, star2, star3;
+  engine::Ref<engine::Transform> timer;
+  engine::Ref<engine::Text> timerText;
+  std::vector<engine::Ref<engine::Transform>> adaptionObjs;
+
+  // --- per-scene state ---
+  engine::Ref<LevelController> levelController;
+  int32_t tempLevel = 1;
+  int32_t realPrincessLevel = 0;
+  float total = 0;
+  float progress = 0;
+  engine::Vector4 padding{0, 0, 0, 500};
+  engine::Vector3 arrowPos;
+  bool achieve1 = false, achieve2 = false, achieve3 = false;
+  bool showComplete = false;
+  bool showProgressbar = false;
+  bool completeClicked = false;
+  bool nextRVClicked = false;
+  engine::Ref<engine::Image> finishImage;
+  bool isGreen = false;
+  bool encouraging = false;
+  engine::Ref<engine::Transform> encourageTra;
+  int32_t Cash = 0;
+  bool inTask = false;  // InTask
+  int32_t taskType = 0;
+
+  // --- lifecycle ---
+  void Awake() override;
+  void OnEnable() override;
+  void Start() override;
+  void OnDestroy() override;
+  void Serialize(engine::Archive& ar) override;
+
+  // Back to the state of a fresh process (tests; a new run of the app).
+  static void ResetStatics();
+
+  // --- level lifecycle ---
+  static void LoadTemplate();
+  void InitLevel();
+  void InitProgress();
+  void OnTapToStartClicked();
+  void ChangeProgress(float value);
+  void ShowProgressBar();
+  void HideProgress();
+  void ShowFinish(bool value, std::function<void()> callBack);
+  void ShowRevert(bool value, std::function<void()> callBack);
+  void ChangeFinishState(bool green);
+  void ReleaseRevertButton();
+  void ShowRestart(bool value);
+  void ShowNext(bool value);
+  void ShowComplete(bool value);
+  void BlockRaycast(bool value);
+  void HideUI();
+  void ShowEncourage();
+  void LevelFinish();
+  void LevelClose();
+  void RewardedWatched();
+  void CompleteClickedWatched();
+  void GdprLevelEnd();
+  void OnNoAdsPurchase();
+  void ShowPrincess();
+  engine::Routine MoveBackCamera(float delay, std::function<void()> callBack, bool hideBasket);
+  engine::Routine ShowSuccess();
+  engine::Routine ShowNextRV();
+
+  // Button handlers.
+  void OnFinishClicked();
+  void OnRevertClicked();
+  void OnRestartClicked();
+  void OnCompleteClicked();
+  void OnNextClicked();
+  void OnNextRVClicked();
+  void OnSettingClicked();
+
+  // The guidance gate: open when guidance is off or at Step10.
+  static bool GuideGateOpen();
+  // The displayed level number: level + loop x (levelCount - 2), at most 120.
+  static int32_t DisplayedLevel(int32_t level, int32_t loop);
+
+  // --- cash, settings and gates ---
+  void InitCash();
+  void RefreshCash(int32_t delta);
+  bool TryConsumeCash(int32_t amount);
+  void ShowCashParticle(int32_t addCash, const std::string& par, std::function<void()> finishAction);
+  void SetCashBar();
+  // What the cash counter shows for `cash`: the number, or "999999" from 1,000,000 on.
+  static std::string CashLabel(int32_t cash);
+  static void InitSettings();
+  static bool SetVibrate();
+  static bool SetSound();
+  static bool SetMusic();
+  static void TouchFeedback(int32_t strength);
+  static void PlaySound(const std::string& key);
+  static void StopSound(const std::string& key);
+  static bool IsPlaySound(const std::string& key);
+  static void PlayBackground(const std::string& key);
+  static bool CanPlaySound();
+
+ private:
+  engine::Routine CashCountUp(int32_t addCash, std::string par, std::function<void()> finishAction);
+  engine::Routine HeartBeat();
+  void WireButtons();
+  void LevelExit();
+  void LightStar(engine::Image* star, bool& flag);
+  void UnlightStar(engine::Image* star, bool& flag);
+  std::shared_ptr<engine::RenderTexture> basketTarget_;
+  // The puzzle's calls into the game flow (registered while this lives).
+  std::unique_ptr<IGameManager> hooks_;
+};
+
+void RegisterGameComponents();
