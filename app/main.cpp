@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "app/bot/bot_session.h"
 #include "core/core_components.h"
 #include "core/fixture_scene.h"
 #include "engine/engine.h"
@@ -27,6 +28,8 @@
 #include "engine/render/renderer.h"
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
+#include "game/game_manager.h"
+#include "platform/sound/qs_sound2d.h"
 
 namespace fs = std::filesystem;
 
@@ -41,13 +44,14 @@ struct Options {
   std::string assets = TN_DEFAULT_ASSETS;
   bool headless = false;
   uint64_t seed = 1;
-  std::string scene = "Boot";
+  std::string scene = "GameScene";
   double maxSeconds = 0;  // 0: no limit
   std::string logFile;
   bool verbose = false;
   int width = 540, height = 1080;  // --size
   std::string screenshot;          // PNG path; empty: none
   double screenshotAt = -1;        // simulated seconds; negative: when the run ends
+  bot::BotOptions bot;             // --bot: the auto-player
 };
 
 // "WxH" with both positive; false otherwise.
@@ -148,6 +152,17 @@ std::string DefaultDataDir() {
   return "";
 }
 
+// What the boot scene will do once it exists: the sound manager on an object
+// that survives every scene load (clips straight from the resources) and the
+// configuration tables.
+void StartGameServices() {
+  engine::GameObject& host = engine::GameObject::Create("QSSound2D");
+  engine::DontDestroyOnLoad(host);
+  QSSound2D::isLoadFromResources = true;
+  host.AddComponent<QSSound2D>();
+  GameManager::LoadTemplate();
+}
+
 // Asks for the start scene; false when the content has no scene of that name.
 bool LoadStartScene(engine::Engine& e, const std::string& name) {
   if (!e.resources().Find(name, engine::AssetKind::Scene) &&
@@ -169,6 +184,17 @@ int Run(const Options& o) {
     return kExitSetup;
   }
 
+  // The auto-player plans its levels before the game's engine starts.
+  std::unique_ptr<bot::BotSession> autoPlayer;
+  if (o.bot.enabled()) {
+    std::string error;
+    autoPlayer = bot::BotSession::Prepare(o.bot, {o.assets, dataDir, o.scene, o.seed, o.bot.levels}, error);
+    if (!autoPlayer) {
+      std::cerr << "tidynest: the auto-player cannot play: " << error << "\n";
+      return kExitSetup;
+    }
+  }
+
   engine::EngineConfig config;
   config.virtualClock = o.headless;
   config.headless = o.headless;
@@ -180,6 +206,8 @@ int Run(const Options& o) {
   engine::Engine e(config);
   RegisterCoreComponents();
   RegisterFixtureSceneComponents();
+  RegisterSoundComponents();
+  RegisterGameComponents();
   std::unique_ptr<engine::platform::Window> window;
   if (!o.headless) {
     std::string error;
@@ -195,6 +223,7 @@ int Run(const Options& o) {
   engine::Debug::Log("TidyNest " + config.version + ": data " + dataDir + ", content " + o.assets +
                      ", seed " + std::to_string(o.seed) + (o.headless ? ", headless" : ", window"));
   e.SetPrefs(engine::PrefsStore::Open(dataDir));
+  StartGameServices();
 
   if (!LoadStartScene(e, o.scene)) {
     engine::Debug::LogWarning("Start scene '" + o.scene + "' is not in the content " + o.assets +
@@ -202,12 +231,16 @@ int Run(const Options& o) {
     if (!window) e.Step();
     return kExitQuit;
   }
-  if (window) return RunWindow(e, *window, o);
+  if (autoPlayer) autoPlayer->Start(window != nullptr);
+  if (window) {
+    const int code = RunWindow(e, *window, o);
+    return autoPlayer ? autoPlayer->ExitCode(code) : code;
+  }
 
   Screenshotter shots(o);
   // The scene loads at the end of the first frame.
   e.Step();
-  if (o.maxSeconds <= 0 && !shots.DueAt(1e300)) {
+  if (o.maxSeconds <= 0 && !shots.DueAt(1e300) && !autoPlayer) {
     // Without a window or a time limit there is nothing to wait for: one
     // more frame for the scene's starts, then a clean exit.
     e.Step();
@@ -225,7 +258,8 @@ int Run(const Options& o) {
     }
     if (e.quitRequested()) {
       shots.Take();
-      return EndAtQuit(e);
+      const int code = EndAtQuit(e);
+      return autoPlayer ? autoPlayer->ExitCode(code) : code;
     }
     if (TimeUp(e, o)) {
       shots.Take();
@@ -265,6 +299,7 @@ int main(int argc, char** argv) {
       ->check(CLI::NonNegativeNumber)
       ->needs(shot);
   app.add_flag("-v,--verbose", o.verbose, "Print log lines on the console");
+  bot::AddBotOptions(app, o.bot);
   CLI11_PARSE(app, argc, argv);
   ParseSize(size, o.width, o.height);
   return Run(o);

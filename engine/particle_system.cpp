@@ -5,6 +5,7 @@
 
 #include "engine/asset_serializers.h"
 #include "engine/game_object.h"
+#include "engine/particle_force_field.h"
 #include "engine/serialize.h"
 #include "engine/time.h"
 #include "engine/transform.h"
@@ -28,6 +29,23 @@ Vector3 RandomDirection(RandomSource& r) {
 }
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// The pull of every force field reaching the particle, in the system's
+// simulation space (see engine/particle_force_field.h).
+Vector3 FieldAcceleration(const ParticleSystem& ps, const Particle& p) {
+  const auto& fields = ParticleSystemForceField::All();
+  if (fields.empty()) return {};
+  const bool local = ps.main.simulationSpace == ParticleSystemSimulationSpace::Local;
+  const Vector3 world = ps.WorldPosition(p);
+  Vector3 a;
+  for (const ParticleSystemForceField* f : fields) {
+    if (!f->Reaches(world)) continue;
+    Vector3 at = f->transform().position();
+    if (local) at = ps.transform().InverseTransformPoint(at);
+    a += (at - p.position) * f->gravity - p.velocity * f->drag;
+  }
+  return a;
+}
 }  // namespace
 
 // ---------------------------------------------------------------- curves
@@ -329,7 +347,7 @@ Vector3 ParticleSystem::Gravity() const {
 
 void ParticleSystem::Integrate(Particle& p, float dt, Vector3 g) const {
   p.age += dt;
-  p.velocity += g * dt;
+  p.velocity += (g + FieldAcceleration(*this, p)) * dt;
   p.position += p.velocity * dt;
   float t = Mathf::Clamp01(p.age / p.lifetime);
   p.size = p.startSize * (sizeOverLifetime.enabled ? sizeOverLifetime.size.Evaluate(t) : 1.0f);

@@ -77,7 +77,8 @@ class GameManager : public engine::Component {
   engine::Ref<engine::Image> encourage;
   engine::Ref<engine::CanvasGroup> startGroup;
   engine::Ref<engine::GameObject> tapAni;
-  engine::Ref<UIEvent> tapToStart, setting, removeAds, restart, next, next_rv, revert, finish, cashBar, complete;
+  engine::Ref<UIEvent> tapToStart, setting, removeAds, restart, next, next_rv, revert, finish, cashBar,
+      complete;
   engine::Ref<engine::Text> cashText;
   engine::Ref<engine::Transform> cashIcon;
   engine::Ref<engine::RawImage> completePic;
@@ -118,6 +119,7 @@ class GameManager : public engine::Component {
   void Awake() override;
   void OnEnable() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
   void Serialize(engine::Archive& ar) override;
 
@@ -127,6 +129,7 @@ class GameManager : public engine::Component {
   // --- level lifecycle ---
   static void LoadTemplate();
   void InitLevel();
+  void InitNoviceGuidance();
   void InitProgress();
   void OnTapToStartClicked();
   void ChangeProgress(float value);
@@ -147,11 +150,14 @@ class GameManager : public engine::Component {
   void RewardedWatched();
   void CompleteClickedWatched();
   void GdprLevelEnd();
+  // Opens a guidance step (the guidance itself comes later: only the step is kept).
+  void SetStep(GuideStep value);
   void OnNoAdsPurchase();
   void ShowPrincess();
   engine::Routine MoveBackCamera(float delay, std::function<void()> callBack, bool hideBasket);
   engine::Routine ShowSuccess();
   engine::Routine ShowNextRV();
+  engine::Routine Encourage();
 
   // Button handlers.
   void OnFinishClicked();
@@ -161,11 +167,14 @@ class GameManager : public engine::Component {
   void OnNextClicked();
   void OnNextRVClicked();
   void OnSettingClicked();
+  void OnTapToStart();
 
   // The guidance gate: open when guidance is off or at Step10.
   static bool GuideGateOpen();
   // The displayed level number: level + loop x (levelCount - 2), at most 120.
   static int32_t DisplayedLevel(int32_t level, int32_t loop);
+  // The progress ratio progress / total (0 while the level has no items).
+  float Rate() const;
 
   // --- cash, settings and gates ---
   void InitCash();
@@ -190,10 +199,20 @@ class GameManager : public engine::Component {
   engine::Routine CashCountUp(int32_t addCash, std::string par, std::function<void()> finishAction);
   engine::Routine HeartBeat();
   void WireButtons();
+  // Press and release scale a button to 0.875 and back (0.15 s each).
+  void WirePressScale(UIEvent* button, engine::Transform* scaled, std::function<void()> onReleased = {});
   void LevelExit();
   void LightStar(engine::Image* star, bool& flag);
   void UnlightStar(engine::Image* star, bool& flag);
+  // Slides a HUD button's local x.
+  static void SlideX(UIEvent* button, float x, float duration, bool outBack);
+  // Makes the basket camera draw into a texture the row image shows, with
+  // the image relaying pointer input to that camera.
+  void SetUpBasketView();
+  // Sizes the row texture to the row image's pixel size (when it changed).
+  void FitBasketTexture();
   std::shared_ptr<engine::RenderTexture> basketTarget_;
+  engine::Vector3 encouragePos_;  // rest position of the encouragement picture
   // The puzzle's calls into the game flow (registered while this lives).
   std::unique_ptr<IGameManager> hooks_;
 };

@@ -1,0 +1,448 @@
+#include "app/bot/auto_player.h"
+
+#include <cmath>
+#include <iostream>
+
+#include "app/bot/scene_probe.h"
+#include "core/basket_controller.h"
+#include "core/fixture_scene.h"
+#include "core/item_basket.h"
+#include "core/level_controller.h"
+#include "core/wardrobe_base.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/player_prefs.h"
+#include "engine/resources.h"
+#include "engine/ui/image.h"
+#include "tools/solver/level_session.h"
+
+using engine::NextFrame;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace bot {
+
+namespace {
+
+// The first success screen ever pays the multiplied reward for free; from
+// then on this key is 1 and the plain reward is offered.
+constexpr const char* kFirstMultipleKey = "Player_FirstGetMultiple";
+// Frames without a move of the camera and the basket row before the view
+// counts as settled.
+constexpr int kStillFrames = 3;
+// A tap that has not taken effect after this long is tried again.
+constexpr double kRetrySeconds = 3;
+
+double Now() { return engine::Engine::Current().time().unscaledTime; }
+
+std::string Point(Vector2 p) {
+  return "(" + std::to_string(static_cast<int>(std::lround(p.x))) + ", " +
+         std::to_string(static_cast<int>(std::lround(p.y))) + ")";
+}
+
+// "1" lit, "0" unlit, "-" no such star.
+std::string StarState(const std::string& name) {
+  engine::GameObject* go = FindActive(name);
+  const engine::Image* image = go ? go->GetComponent<engine::Image>() : nullptr;
+  if (!image || !image->sprite()) return "-";
+  const std::string path = engine::Resources::PathOf(image->sprite().get());
+  return path.ends_with("bar_xing") ? "1" : "0";
+}
+
+int ItemsIn(const LevelController& c, int wardrobe) {
+  if (wardrobe < 1 || wardrobe > static_cast<int>(c.wardrobes.size())) return 0;
+  const WardrobeBase* w = c.wardrobes[static_cast<size_t>(wardrobe - 1)].get();
+  return w ? static_cast<int>(w->items.size()) : 0;
+}
+
+}  // namespace
+
+void AutoPlayer::Start() {
+  lastProgress_ = Now();
+  StartCoroutine(Play());
+}
+
+void AutoPlayer::Update() {
+  if (done_ || Now() - lastProgress_ <= kStuckSeconds) return;
+  StopAllCoroutines();
+  Finish(kExitStuck, "Bot: stuck on " + LevelLabel() + " for " + std::to_string(int(kStuckSeconds / 60)) +
+                         " minutes of game time, waiting for " + waitingFor_);
+}
+
+// ---------------------------------------------------------------- the run
+
+engine::Routine AutoPlayer::Play() {
+  while (current_ < static_cast<int>(plans.size())) {
+    restarted_ = false;
+    co_await PlayLevel(current_);
+    if (done_) co_return;
+    if (!restarted_) ++current_;
+  }
+  Finish(0, "Bot: played " + std::to_string(plans.size()) + " level(s)");
+}
+
+engine::Routine AutoPlayer::PlayLevel(int index) {
+  const LevelPlan& lp = plans[static_cast<size_t>(index)];
+  co_await WaitFor("the level to be built", [this] {
+    LevelController* c = FindLevel();
+    return c && c != level_.get();
+  });
+  level_ = FindLevel();
+  if (level_->LevelName() != lp.plan.level) {
+    Finish(kExitStuck, "Bot: the scene shows " + level_->LevelName() + " where the plan expects " +
+                           lp.plan.level);
+    co_return;
+  }
+  selected_ = -1;
+  stopped_ = false;
+  co_await StartLevel();
+  NoteLevelTotals();
+  LogHud(level_.get(), "started");
+
+  const std::vector<solver::PlanVisit>& visits = lp.plan.visits;
+  for (size_t v = 0; v < visits.size() && !restarted_ && !stopped_ && !done_; ++v) {
+    if (v > 0) co_await BackToCloset();
+    co_await OpenWardrobe(index, static_cast<int>(v));
+    for (size_t s = 0; s < visits[v].strokes.size() && !restarted_ && !stopped_ && !done_; ++s)
+      co_await PlayStroke(index, static_cast<int>(v), static_cast<int>(s));
+  }
+  if (done_) co_return;
+  if (restarted_) {
+    co_await NextScene();
+    co_return;
+  }
+  if (InFixture()) {
+    co_await WaitFor("every wardrobe of " + LevelLabel() + " to be full", [this] {
+      LevelController* c = level_.get();
+      if (!c) return false;
+      for (const auto& w : c->wardrobes)
+        if (w && w->GetFillRate() < 1) return false;
+      return true;
+    });
+    engine::Debug::Log("Bot: " + LevelLabel() + " finished: every wardrobe is full");
+    co_return;
+  }
+  if (stopped_) {
+    const std::string button = options.finish == FinishMode::Next ? "Next" : "Complete";
+    engine::Debug::Log("Bot: " + LevelLabel() + ": pressing " + button + " at " +
+                       std::to_string(PlacedRatio()) + " of the items placed");
+    co_await TapButton(button);
+  }
+  co_await CollectReward();
+  co_await NextScene();
+}
+
+engine::Routine AutoPlayer::StartLevel() {
+  waitingFor_ = "the start of " + LevelLabel();
+  bool tapped = false;
+  double tappedAt = 0;
+  const double since = Now();
+  for (;;) {
+    LevelController* c = level_.get();
+    if (!c) {
+      Finish(kExitStuck, "Bot: the level went away before it started");
+      co_return;
+    }
+    if (c->state == LevelState::MoveCamera) break;
+    if (tapped && Now() - tappedAt > kRetrySeconds) tapped = false;
+    if (!tapped) {
+      if (std::optional<Vector2> p = TapPoint("TapToStart")) {
+        engine::Debug::Log("Bot: " + LevelLabel() + " waits for a tap to start");
+        co_await Pause(0.8f);
+        if ((p = TapPoint("TapToStart"))) {
+          Tap(*p);
+          tapped = true;
+          tappedAt = Now();
+        }
+      } else if (InFixture() && Now() - since > 0.2) {
+        if (std::optional<Vector2> empty = EmptyPoint()) {
+          co_await Pause(0.8f);
+          Tap(*empty);
+          tapped = true;
+          tappedAt = Now();
+        }
+      }
+    }
+    co_await NextFrame{};
+  }
+  if (!tapped) engine::Debug::Log("Bot: " + LevelLabel() + " started by itself");
+  co_await WaitFor("the opening camera move of " + LevelLabel(),
+                   [this] { return level_ && level_->state == LevelState::Idle; });
+  co_await WaitForSettledCamera();
+}
+
+engine::Routine AutoPlayer::OpenWardrobe(int index, int visit) {
+  const solver::PlanVisit& v = plans[static_cast<size_t>(index)].plan.visits[static_cast<size_t>(visit)];
+  const std::string label = "wardrobe " + std::to_string(v.wardrobe);
+  for (;;) {
+    co_await WaitFor("the closet view", [this] { return level_ && level_->state == LevelState::Idle; });
+    co_await WaitForSettledCamera();
+    std::optional<Vector2> p;
+    co_await WaitFor(label + " to be tappable", [this, &p, &v] {
+      return level_ && (p = WardrobePoint(*level_, v.wardrobe, v.tapWorld)).has_value();
+    });
+    co_await Pause(0.6f);
+    if (!level_ || !(p = WardrobePoint(*level_, v.wardrobe, v.tapWorld))) continue;
+    Tap(*p);
+    const double at = Now();
+    waitingFor_ = "the camera to fly to " + label;
+    co_await engine::WaitUntil(
+        [this, at] { return !level_ || level_->state != LevelState::Idle || Now() - at > kRetrySeconds; });
+    if (level_ && level_->state != LevelState::Idle) break;
+  }
+  co_await WaitFor("the camera on " + label, [this, &v] {
+    return level_ && level_->state == LevelState::Place &&
+           level_->curWardrobe.get() == level_->wardrobes[static_cast<size_t>(v.wardrobe - 1)].get();
+  });
+  co_await WaitForSettledCamera();
+}
+
+engine::Routine AutoPlayer::BackToCloset() {
+  if (InFixture()) {
+    co_await Pause(0.5f);
+    engine::Input::InjectKey(engine::KeyCode::Escape, true);
+    co_await NextFrame{};
+    engine::Input::InjectKey(engine::KeyCode::Escape, false);
+    lastProgress_ = Now();
+  } else {
+    co_await TapButton("Finish");
+  }
+  co_await WaitFor("the way back to the closet", [this] { return level_ && level_->state == LevelState::Idle; });
+}
+
+engine::Routine AutoPlayer::PlayStroke(int index, int visit, int stroke) {
+  const solver::PlanStroke& st =
+      plans[static_cast<size_t>(index)].plan.visits[static_cast<size_t>(visit)].strokes[static_cast<size_t>(stroke)];
+  if (selected_ != st.basket) co_await SelectBasket(st.basket);
+  if (!level_ || !level_->camera) co_return;
+  const engine::Camera& camera = *level_->camera;
+  std::optional<Vector2> press = ScreenOf(camera, st.pressWorld);
+  if (!press) {
+    engine::Debug::LogWarning("Bot: " + LevelLabel() + ": the press point of a " + st.kind +
+                              " stroke is off the screen");
+    co_return;
+  }
+  co_await Pause(0.35f);
+  Press(*press);
+  co_await NextFrame{};
+  Vector2 last = *press;
+  for (const solver::PlanStep& step : st.steps) {
+    if (!level_) co_return;
+    std::optional<Vector2> p = ScreenOf(camera, step.world);
+    if (!p) continue;
+    const int before = ItemsIn(*level_, step.wardrobe);
+    co_await Pause(0.2f);
+    MoveTo(*p);
+    last = *p;
+    for (int f = 0; f < solver::kSettleFrames; ++f) co_await NextFrame{};
+    if (level_ && ItemsIn(*level_, step.wardrobe) <= before)
+      engine::Debug::LogWarning("Bot: " + LevelLabel() + ": the drag at " + Point(*p) + " placed no " +
+                                st.kind + " in wardrobe " + std::to_string(step.wardrobe));
+    if (StopForButton()) {
+      stopped_ = true;
+      break;
+    }
+  }
+  Release(last);
+  for (int f = 0; f < solver::kSettleFrames; ++f) co_await NextFrame{};
+  if (options.restartOnce && !restartDone_ && !stopped_ && !InFixture()) {
+    restartDone_ = true;
+    engine::Debug::Log("Bot: " + LevelLabel() + ": pressing Restart after the first stroke");
+    co_await TapButton("Restart");
+    restarted_ = true;
+  }
+}
+
+engine::Routine AutoPlayer::SelectBasket(int basket) {
+  const std::string label = "basket " + std::to_string(basket + 1);
+  for (;;) {
+    std::optional<Vector2> p;
+    co_await WaitFor(label + " to be tappable",
+                     [this, basket, &p] { return level_ && (p = BasketPoint(*level_, basket)).has_value(); });
+    co_await Pause(0.4f);
+    if (!level_ || !(p = BasketPoint(*level_, basket))) continue;
+    Tap(*p);
+    const double at = Now();
+    waitingFor_ = label + " to be selected";
+    co_await engine::WaitUntil([this, basket, at] {
+      BasketController* row = level_ ? level_->basketController.get() : nullptr;
+      return !row || level_->curBasket.get() == row->baskets[static_cast<size_t>(basket)].get() ||
+             Now() - at > kRetrySeconds;
+    });
+    BasketController* row = level_ ? level_->basketController.get() : nullptr;
+    if (!row || level_->curBasket.get() == row->baskets[static_cast<size_t>(basket)].get()) break;
+  }
+  selected_ = basket;
+  // The selected basket rises before the ghost follows the pointer.
+  co_await engine::WaitForSeconds(static_cast<float>(solver::kRowSettleSeconds));
+}
+
+engine::Routine AutoPlayer::TapButton(std::string name) {
+  for (;;) {
+    auto previous = std::make_shared<std::optional<Vector2>>();
+    // Tappable at the same point in two frames running: it has stopped moving.
+    co_await WaitFor("the " + name + " button", [name, previous] {
+      std::optional<Vector2> p = TapPoint(name);
+      const bool still = p && *previous && std::fabs(p->x - (*previous)->x) < 0.5f &&
+                         std::fabs(p->y - (*previous)->y) < 0.5f;
+      *previous = p;
+      return still;
+    });
+    co_await Pause(0.5f);
+    if (std::optional<Vector2> p = TapPoint(name)) {
+      Tap(*p);
+      engine::Debug::Log("Bot: pressed " + name + " at " + Point(*p));
+      co_await NextFrame{};
+      co_return;
+    }
+  }
+}
+
+engine::Routine AutoPlayer::CollectReward() {
+  co_await WaitFor("the success screen of " + LevelLabel(), [] { return FindActive("RvCash") != nullptr; });
+  const bool first = engine::PlayerPrefs::GetInt(kFirstMultipleKey, 0) == 0;
+  co_await TapButton(first ? "RvCash" : "GetCash");
+  engine::Debug::Log("Bot: " + LevelLabel() + ": took the " + (first ? "multiplied" : "plain") + " reward");
+}
+
+engine::Routine AutoPlayer::NextScene() {
+  co_await WaitFor("the next level's scene after " + LevelLabel(), [this] {
+    LevelController* c = FindLevel();
+    return c && c != level_.get();
+  });
+  LogHud(FindLevel(), "loaded");
+}
+
+// ---------------------------------------------------------------- waits
+
+engine::Routine AutoPlayer::Pause(float humanSeconds) {
+  if (paced)
+    co_await engine::WaitForSecondsRealtime(humanSeconds);
+  else
+    co_await NextFrame{};
+}
+
+engine::Routine AutoPlayer::WaitFor(std::string what, std::function<bool()> done) {
+  waitingFor_ = std::move(what);
+  co_await engine::WaitUntil(std::move(done));
+  lastProgress_ = Now();
+}
+
+engine::Routine AutoPlayer::WaitForSettledCamera() {
+  co_await engine::WaitForSeconds(static_cast<float>(solver::kRowSettleSeconds));
+  struct Pose {
+    Vector3 camera, row;
+    int still = 0;
+  };
+  auto pose = std::make_shared<Pose>();
+  co_await WaitFor("the camera and the basket row to stop", [this, pose] {
+    LevelController* c = level_.get();
+    if (!c || !c->camera) return false;
+    const Vector3 cam = c->camera->transform().position();
+    const Vector3 row = c->basketController ? c->basketController->transform().position() : Vector3();
+    const bool same = Vector3::Distance(cam, pose->camera) < 1e-4f && Vector3::Distance(row, pose->row) < 1e-4f;
+    pose->still = same ? pose->still + 1 : 0;
+    pose->camera = cam;
+    pose->row = row;
+    return pose->still >= kStillFrames;
+  });
+}
+
+// ---------------------------------------------------------------- input
+
+void AutoPlayer::Tap(Vector2 screen) {
+  engine::Input::Tap(screen);
+  lastProgress_ = Now();
+}
+
+void AutoPlayer::Press(Vector2 screen) {
+  engine::Input::InjectPointerMove(screen);
+  engine::Input::InjectPointerDown(screen);
+  lastProgress_ = Now();
+}
+
+void AutoPlayer::MoveTo(Vector2 screen) {
+  engine::Input::InjectPointerMove(screen);
+  lastProgress_ = Now();
+}
+
+void AutoPlayer::Release(Vector2 screen) {
+  engine::Input::InjectPointerUp(screen);
+  lastProgress_ = Now();
+}
+
+// ---------------------------------------------------------------- state
+
+bool AutoPlayer::InFixture() const {
+  LevelController* c = level_.get();
+  if (!c) return false;
+  for (engine::GameObject* root : engine::Engine::Current().RootObjects())
+    if (root && root->GetComponentInChildren<FixtureScene>()) return true;
+  return false;
+}
+
+void AutoPlayer::NoteLevelTotals() {
+  startCounts_.clear();
+  totalWeight_ = 0;
+  BasketController* row = level_ ? level_->basketController.get() : nullptr;
+  if (!row) return;
+  for (const auto& b : row->baskets) {
+    startCounts_.push_back(b ? b->LastCount : 0);
+    if (b) totalWeight_ += b->weight * static_cast<float>(b->LastCount);
+  }
+}
+
+float AutoPlayer::PlacedRatio() const {
+  BasketController* row = level_ ? level_->basketController.get() : nullptr;
+  if (!row || totalWeight_ <= 0) return 0;
+  float placed = 0;
+  for (size_t i = 0; i < row->baskets.size() && i < startCounts_.size(); ++i)
+    if (const ItemBasket* b = row->baskets[i].get())
+      placed += b->weight * static_cast<float>(startCounts_[i] - b->LastCount);
+  return placed / totalWeight_;
+}
+
+bool AutoPlayer::StopForButton() const {
+  switch (options.finish) {
+    case FinishMode::Full:
+      return false;
+    case FinishMode::Complete:
+      return PlacedRatio() >= 0.75f;
+    case FinishMode::Next:
+      return PlacedRatio() >= 0.55f;
+  }
+  return false;
+}
+
+std::string AutoPlayer::LevelLabel() const {
+  if (current_ < static_cast<int>(plans.size())) return plans[static_cast<size_t>(current_)].plan.level;
+  return level_ ? level_->LevelName() : std::string("the level");
+}
+
+void AutoPlayer::LogHud(const LevelController* level, const std::string& when) const {
+  const std::string name = level ? level->LevelName() : std::string("?");
+  if (InFixture()) {
+    engine::Debug::Log("Bot: " + name + " " + when);
+    return;
+  }
+  engine::Debug::Log("Bot: " + name + " " + when + ": title \"" + TextOf("LevelText") + "\", cash \"" +
+                     TextOf("CashText") + "\", stars " + StarState("Star1") + StarState("Star2") +
+                     StarState("Star3"));
+}
+
+void AutoPlayer::Finish(int code, const std::string& line) {
+  if (done_) return;
+  done_ = true;
+  result->exitCode = code;
+  if (code == 0) {
+    engine::Debug::Log(line);
+  } else {
+    engine::Debug::LogError(line);
+    std::cerr << "tidynest: " << line << "\n";
+  }
+  engine::Engine::Current().Quit();
+}
+
+}  // namespace bot

@@ -1,0 +1,93 @@
+// The auto-player: plays levels the way a person would, through synthetic
+// pointer input at screen positions (the path the window's mouse takes).
+// It taps to start, taps a wardrobe, taps a basket, presses and drags over
+// the open wardrobe along the plan, taps the finish button to go back to
+// the closet (the back key in a fixture scene) and, on the success screen,
+// takes the plain reward, or the multiplied one where the plain one is not
+// offered. It reads the scene only to aim and to wait.
+//
+// It lives on an object of its own that survives scene loads. Every wait
+// names what it waits for; when nothing has moved on for ten minutes of
+// game time it gives up with exit code 4 and a line naming the level and the
+// wait.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/bot/bot_options.h"
+#include "app/bot/level_plans.h"
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/routine.h"
+
+class LevelController;
+
+namespace bot {
+
+inline constexpr int kExitStuck = 4;
+inline constexpr double kStuckSeconds = 600;
+
+// What the run came to: -1 while it plays, else the process exit code.
+struct BotResult {
+  int exitCode = -1;
+};
+
+class AutoPlayer : public engine::Component {
+  TN_COMPONENT(AutoPlayer)
+ public:
+  BotOptions options;
+  std::vector<LevelPlan> plans;
+  bool paced = false;  // a person watches: pauses as a person would make them
+  std::shared_ptr<BotResult> result = std::make_shared<BotResult>();
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  engine::Routine Play();
+  engine::Routine PlayLevel(int index);
+  engine::Routine StartLevel();
+  engine::Routine OpenWardrobe(int index, int visit);
+  engine::Routine BackToCloset();
+  engine::Routine PlayStroke(int index, int visit, int stroke);
+  engine::Routine SelectBasket(int basket);
+  engine::Routine TapButton(std::string name);
+  engine::Routine CollectReward();
+  engine::Routine NextScene();
+  engine::Routine Pause(float humanSeconds);
+  engine::Routine WaitFor(std::string what, std::function<bool()> done);
+  engine::Routine WaitForSettledCamera();
+
+  // Input, as the window would feed it (and the mark of progress).
+  void Tap(engine::Vector2 screen);
+  void Press(engine::Vector2 screen);
+  void MoveTo(engine::Vector2 screen);
+  void Release(engine::Vector2 screen);
+
+  bool InFixture() const;
+  // Share of the level's item weight placed so far, 0..1.
+  float PlacedRatio() const;
+  void NoteLevelTotals();
+  // Whether the level should stop being filled now and end by a button.
+  bool StopForButton() const;
+  void LogHud(const LevelController* level, const std::string& when) const;
+  void Finish(int code, const std::string& line);
+  std::string LevelLabel() const;
+
+  engine::Ref<LevelController> level_;
+  std::vector<int> startCounts_;  // items in each basket when the level began
+  float totalWeight_ = 0;
+  int selected_ = -1;
+  int current_ = 0;  // index of the plan being played
+  bool restartDone_ = false;
+  bool restarted_ = false;  // the level was left by restart: play it again
+  bool stopped_ = false;    // filling stopped for the finish mode's button
+  bool done_ = false;
+  double lastProgress_ = 0;
+  std::string waitingFor_ = "the first frame";
+};
+
+}  // namespace bot

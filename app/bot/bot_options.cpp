@@ -1,0 +1,37 @@
+#include "app/bot/bot_options.h"
+
+#include <CLI/CLI.hpp>
+#include <map>
+
+namespace bot {
+
+const char* ToString(FinishMode mode) {
+  switch (mode) {
+    case FinishMode::Full:
+      return "full";
+    case FinishMode::Complete:
+      return "complete";
+    case FinishMode::Next:
+      return "next";
+  }
+  return "";
+}
+
+void AddBotOptions(CLI::App& app, BotOptions& o) {
+  app.add_flag("--bot{1}", o.levels,
+               "Let the auto-player play N levels (default 1) from the stored progress through pointer "
+               "input, then exit 0; exit 4 when it is stuck for 10 minutes of game time")
+      ->check(CLI::Range(1, 100000));
+  const std::map<std::string, FinishMode> modes{
+      {"full", FinishMode::Full}, {"complete", FinishMode::Complete}, {"next", FinishMode::Next}};
+  app.add_option("--bot-finish", o.finish,
+                 "How the auto-player ends a level: full (fill everything), complete (press the complete "
+                 "button once it shows at 75 %) or next (press the next button once it shows at 55 %)")
+      ->transform(CLI::CheckedTransformer(modes, CLI::ignore_case))
+      ->default_str("full");
+  app.add_flag("--bot-restart", o.restartOnce,
+               "The auto-player presses restart once, after the first stroke of its first level, and then "
+               "taps to start again");
+}
+
+}  // namespace bot

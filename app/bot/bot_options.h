@@ -1,0 +1,33 @@
+// What the auto-player is asked to do, from the command line (--bot and its
+// companions; see AddBotOptions for their help texts).
+#pragma once
+
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace bot {
+
+// How the auto-player ends each level.
+enum class FinishMode {
+  Full,      // fills every wardrobe; the level ends by itself at 100 %
+  Complete,  // stops once the complete button shows (75 %) and presses it
+  Next,      // stops once the next button shows (55 %) and presses it
+};
+
+struct BotOptions {
+  int levels = 0;  // levels to play; 0: no auto-player
+  FinishMode finish = FinishMode::Full;
+  bool restartOnce = false;  // presses restart once in the first level, after its first stroke
+
+  bool enabled() const { return levels > 0; }
+};
+
+const char* ToString(FinishMode mode);
+
+// Adds --bot[=N], --bot-finish=full|complete|next and --bot-restart.
+void AddBotOptions(CLI::App& app, BotOptions& options);
+
+}  // namespace bot

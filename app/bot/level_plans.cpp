@@ -1,0 +1,142 @@
+#include "app/bot/level_plans.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "tools/solver/solver.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace bot {
+
+namespace {
+
+constexpr const char* kLevelKey = "TidyNest_PlayerLevel";
+constexpr const char* kLoopKey = "TidyNest_PlayerLoop";
+constexpr int32_t kLevelCount = 30;
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+
+bool ReadJson(const fs::path& file, json& out) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  out = json::parse(in, nullptr, false);
+  return !out.is_discarded();
+}
+
+// The scene file of a scene name: scenes/<name>.scene, matched without case.
+fs::path SceneFile(const fs::path& assets, const std::string& scene) {
+  const fs::path folder = assets / "scenes";
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec))
+    if (Lower(entry.path().stem().string()) == Lower(fs::path(scene).filename().string()) &&
+        entry.path().extension() == ".scene")
+      return entry.path();
+  return {};
+}
+
+// The "level" field of the first FixtureScene component in a scene's objects.
+std::string FindFixtureLevel(const json& node) {
+  if (node.is_object()) {
+    if (node.value("type", "") == "FixtureScene") {
+      const json& fields = node.value("fields", json::object());
+      if (fields.contains("level") && fields["level"].is_string()) return fields["level"].get<std::string>();
+    }
+    for (const auto& [key, value] : node.items())
+      if (std::string found = FindFixtureLevel(value); !found.empty()) return found;
+  } else if (node.is_array()) {
+    for (const json& value : node)
+      if (std::string found = FindFixtureLevel(value); !found.empty()) return found;
+  }
+  return "";
+}
+
+std::vector<std::string> SkinKeys(const fs::path& assets) {
+  std::vector<std::string> keys;
+  json table;
+  if (!ReadJson(assets / "config" / "skinitemtemplatedata.json", table) || !table.is_array()) return keys;
+  for (const json& row : table)
+    if (row.is_object() && row.contains("key") && row["key"].is_string()) keys.push_back(row["key"]);
+  return keys;
+}
+
+}  // namespace
+
+StoredProgress ReadStoredProgress(const fs::path& dataDir, const fs::path& assets) {
+  StoredProgress p;
+  std::unique_ptr<engine::PrefsStore> store = engine::PrefsStore::Open(dataDir);
+  p.level = std::clamp(store->GetInt(kLevelKey, 1), 1, kLevelCount);
+  p.loop = std::max(0, store->GetInt(kLoopKey, 0));
+  for (const std::string& key : SkinKeys(assets))
+    if (store->GetInt(key, 0) != 0) p.ownedSkins.push_back(key);
+  return p;
+}
+
+std::vector<int32_t> LevelSequence(int32_t from, int count, int32_t levelCount) {
+  std::vector<int32_t> levels;
+  int32_t level = from;
+  for (int i = 0; i < count; ++i) {
+    levels.push_back(level);
+    level = level + 1 > levelCount ? 3 : level + 1;
+  }
+  return levels;
+}
+
+std::string FixtureLevelOf(const fs::path& assets, const std::string& scene) {
+  const fs::path file = SceneFile(assets, scene);
+  json doc;
+  if (file.empty() || !ReadJson(file, doc)) return "";
+  return FindFixtureLevel(doc);
+}
+
+fs::path PrefabFile(const fs::path& assets, const std::string& contentPath) {
+  return assets / (Lower(contentPath) + ".prefab");
+}
+
+bool PlanLevels(const PlanRequest& request, std::vector<LevelPlan>& plans, std::string& error) {
+  const StoredProgress progress = ReadStoredProgress(request.dataDir, request.assets);
+  std::vector<std::pair<int32_t, std::string>> wanted;  // (stored level, content path)
+  if (std::string fixture = FixtureLevelOf(request.assets, request.scene); !fixture.empty()) {
+    wanted.emplace_back(0, fixture);
+  } else {
+    for (int32_t level : LevelSequence(progress.level, request.levels, kLevelCount))
+      wanted.emplace_back(level, "Prefabs/Level/level" + std::to_string(level));
+  }
+
+  std::map<std::string, solver::Plan> solved;  // by content path: levels repeat in loops
+  for (const auto& [level, path] : wanted) {
+    auto known = solved.find(path);
+    if (known == solved.end()) {
+      solver::SolveOptions options;
+      options.assetsRoot = request.assets;
+      options.levelFile = PrefabFile(request.assets, path);
+      options.seed = request.seed;
+      options.ownedSkins = progress.ownedSkins;
+      if (!fs::exists(options.levelFile)) {
+        error = "no level prefab " + options.levelFile.string() + " for " + path;
+        return false;
+      }
+      solver::SolveResult result = solver::Solve(options);
+      if (!result.solved) {
+        error = "no way to finish " + path + " was found: " + result.reason;
+        return false;
+      }
+      engine::Debug::Log("Bot: planned " + path + ": " + std::to_string(result.plan.placements()) +
+                         " placements in " + std::to_string(result.plan.visits.size()) + " visit(s)");
+      known = solved.emplace(path, std::move(result.plan)).first;
+    }
+    plans.push_back({level, known->second});
+  }
+  return true;
+}
+
+}  // namespace bot

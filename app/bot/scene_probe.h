@@ -1,0 +1,60 @@
+// What the auto-player looks at in the running scene, as a person would look
+// at the screen: where a button is and whether a tap there would reach it,
+// where a world point or a basket appears, what the level title says. It
+// reads the scene only; every action goes through pointer input.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/math.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+}  // namespace engine
+class LevelController;
+
+namespace bot {
+
+// The level being played in the scene, or nullptr.
+LevelController* FindLevel();
+
+// The first active object named `name`, or nullptr.
+engine::GameObject* FindActive(const std::string& name);
+
+// Whether the first thing under `screen` is `target` or one of its children.
+bool HitsObject(engine::Vector2 screen, const engine::GameObject& target);
+
+// The screen point at the centre of a UI object's rectangle.
+std::optional<engine::Vector2> UiCenter(const engine::GameObject& ui);
+
+// Where to tap the UI object `name` so that the tap reaches it: its centre,
+// when the object is active, on screen, grown to at least 90 % of its size,
+// not blocked (its relay not interrupted) and the first thing under that
+// point. nullopt otherwise.
+std::optional<engine::Vector2> TapPoint(const std::string& name);
+
+// The screen point of a world point through `camera` (its viewport on the
+// screen); nullopt when the point is behind it or off the screen.
+std::optional<engine::Vector2> ScreenOf(const engine::Camera& camera, engine::Vector3 world);
+
+// Where basket `index` of the level's row appears on the screen: through
+// the raw image that shows the row camera's texture when there is one,
+// else through the row camera itself. nullopt when it is not on the screen
+// or something else lies over it.
+std::optional<engine::Vector2> BasketPoint(const LevelController& level, int index);
+
+// Where to tap wardrobe `number` (1-based) of the level from the closet
+// view so that the tap reaches it: the planned world point `world` as the
+// camera sees it now, else the centre of one of its tap colliders.
+std::optional<engine::Vector2> WardrobePoint(const LevelController& level, int number, engine::Vector3 world);
+
+// A point on the screen where nothing takes pointer input (for fixture
+// scenes, which start on any press), or nullopt.
+std::optional<engine::Vector2> EmptyPoint();
+
+// The text of the active Text component on the object `name`, or "".
+std::string TextOf(const std::string& name);
+
+}  // namespace bot

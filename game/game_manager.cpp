@@ -1,0 +1,368 @@
+// The game manager's lifecycle: scene start, level set-up, the basket row's
+// view, the progress bar's set-up, the tap to start and the button wiring.
+#include "game/game_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/resources_manager.h"
+#include "core/basket_controller.h"
+#include "core/config_tables.h"
+#include "core/level_controller.h"
+#include "core/ui_event.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/instantiate.h"
+#include "engine/particle_system.h"
+#include "engine/log.h"
+#include "engine/physics_raycaster.h"
+#include "engine/player_prefs.h"
+#include "engine/prefab.h"
+#include "engine/texture.h"
+#include "engine/transform.h"
+#include "engine/tween.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/raw_image_raycast.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/game_flow_hooks.h"
+#include "game/utils.h"
+
+namespace {
+constexpr int32_t kMaxDisplayedLevel = 120;
+constexpr float kPressScale = 0.875f;
+constexpr float kPressTime = 0.15f;
+}  // namespace
+
+// ---------------------------------------------------------------- statics
+
+void GameManager::ResetStatics() {
+  Instance = nullptr;
+  inGame = false;
+  loop = 0;
+  level = 1;
+  startTime = {};
+  princessLevel = 0;
+  showPrincessLevel = 0;
+  restartClicked = false;
+  jumpGdpr = false;
+  needGuide = false;
+  step = GuideStep::None;
+  Vibrate = true;
+  Sound = true;
+  Music = true;
+  lastPlaySoundTime = 0;
+}
+
+void GameManager::LoadTemplate() {
+  ItemsTemplateData::Reload("Config/ItemsTemplateData");
+  BasketTemplateData::Reload("Config/BasketTemplateData");
+  SkinItemTemplateData::Reload("Config/SkinItemTemplateData");
+  WardrobeTemplateData::Reload("Config/WardrobeTemplateData");
+  ItemsStoreTemplateData::Reload("Config/ItemsStoreTemplateData");
+}
+
+int32_t GameManager::DisplayedLevel(int32_t level, int32_t loop) {
+  const int64_t n = int64_t{level} + int64_t{loop} * (levelCount - 2);
+  return static_cast<int32_t>(std::clamp<int64_t>(n, 0, kMaxDisplayedLevel));
+}
+
+bool GameManager::GuideGateOpen() { return !needGuide || step == GuideStep::Step10; }
+
+float GameManager::Rate() const { return total > 0 ? progress / total : 0.0f; }
+
+// ---------------------------------------------------------------- lifecycle
+
+void GameManager::Awake() {
+  // The puzzle reaches the game flow through these while this scene lives.
+  hooks_ = std::make_unique<GameFlowHooks>();
+  SetGameManagerInstance(hooks_.get());
+}
+
+void GameManager::OnEnable() {
+  // The consent notice and its OutGameLevelEnd hook come with the consent pages.
+}
+
+void GameManager::Start() {
+  if (UIEvent* b = finish.get()) finishImage = b->GetComponent<engine::Image>();
+  if (engine::Image* e = encourage.get()) {
+    encourageTra = &e->transform();
+    encouragePos_ = e->transform().localPosition();
+  }
+  PlayBackground("BGM:bg");
+  if (princess) engine::PlayerPrefs::SetInt("Player_PrincessLevel_" + std::to_string(level), 1);
+  Instance = this;
+  StartCoroutine(HeartBeat());
+  if (!inGame) {
+    InitSettings();
+    // The native bridge's SetAdsRemoved(true) comes with the bridge.
+    if (engine::PlayerPrefs::GetInt("Player_FirstAward", 0) == 0) {
+      engine::PlayerPrefs::SetInt("Player_FirstAward", 1);
+      // Counted onto the stored balance (not onto this fresh instance's 0).
+      Cash = engine::PlayerPrefs::GetInt(CurrencySaveKey, 0);
+      RefreshCash(200);
+    }
+  }
+  InitCash();
+  InitLevel();
+  InitNoviceGuidance();
+  InitProgress();
+  // Ads are never removed before the ads layer exists: the remove-ads button
+  // only gives its feedback.
+  if (UIEvent* b = removeAds.get()) {
+    b->onPointerClick.AddListener([](engine::PointerEventData&, engine::GameObject&) {
+      TouchFeedback(1);
+      PlaySound("Common:button");
+    });
+  }
+  if (inGame && !jumpGdpr) {
+    if (restartClicked) {
+      Utils::ActiveObj(tapAni.get(), false);
+    } else {
+      OnTapToStartClicked();
+    }
+  }
+  // The first-time rating prompt (level 2 of the first loop) comes with the menus.
+  if (!showIap) ShowPrincess();
+  WireButtons();
+  restartClicked = false;
+}
+
+void GameManager::Update() { FitBasketTexture(); }
+
+void GameManager::OnDestroy() {
+  if (hooks_ && GameManagerInstance() == hooks_.get()) SetGameManagerInstance(nullptr);
+  hooks_.reset();
+  if (Instance.get() == this) Instance = nullptr;
+}
+
+// ---------------------------------------------------------------- level set-up
+
+void GameManager::InitLevel() {
+  startTime = std::chrono::system_clock::now();
+  engine::PlayerPrefs::SetInt("currentGameLevelSkip", 0);
+  if (loop == 0) loop = engine::PlayerPrefs::GetInt(levelLoopKey, 0);
+  level = engine::PlayerPrefs::GetInt(levelSaveKey, 1);
+  if (level < 1 || level > levelCount) {
+    engine::Debug::LogWarning("GameManager: stored level " + std::to_string(level) + " is outside 1.." +
+                              std::to_string(levelCount) + "; playing level 1");
+    level = 1;
+  }
+  tempLevel = level;
+
+  int32_t shown = 0;
+  std::string path;
+  if (princess) {
+    if (engine::Text* t = levelText.get()) t->SetText("BONUS LEVEL");
+    realPrincessLevel = princessLevel <= 7 ? princessLevel : princessLevel - 7;
+    path = "Prefabs/PrincessLevel/level" + std::to_string(realPrincessLevel);
+  } else {
+    shown = DisplayedLevel(level, engine::PlayerPrefs::GetInt(levelLoopKey, 0));
+    if (engine::Text* t = levelText.get()) t->SetText("LEVEL " + std::to_string(shown));
+    princessLevel = 0;
+    realPrincessLevel = 0;
+    engine::PlayerPrefs::SetInt("currentv", shown);
+    path = "Prefabs/Level/level" + std::to_string(level);
+  }
+
+  std::shared_ptr<engine::Prefab> prefab = ResourcesManager::Load<engine::Prefab>(path, false);
+  engine::GameObject* root = prefab ? engine::Instantiate(*prefab, game.get()) : nullptr;
+  LevelController* controller = root ? root->GetComponent<LevelController>() : nullptr;
+  if (!controller) {
+    engine::Debug::LogError("GameManager: no level at '" + path + "'; the scene runs without a level");
+  } else {
+    levelController = controller;
+    controller->Init();
+    if (engine::Camera* cam = camera.get()) controller->SetCamera(*cam);
+    SetUpBasketView();
+  }
+
+  engine::PlayerPrefs::SetInt("currentGameLevel", princess ? -1 : shown);
+  // Analytics (markLevelStart, GameLevel) and the level countdown come later.
+}
+
+void GameManager::InitNoviceGuidance() {
+  // The novice guidance comes later; until then it never runs.
+  needGuide = false;
+}
+
+void GameManager::SetUpBasketView() {
+  LevelController* c = levelController.get();
+  BasketController* row = c ? c->basketController.get() : nullptr;
+  engine::Camera* rowCamera = row ? row->basketCamera.get() : nullptr;
+  engine::RawImage* image = basketTex.get();
+  if (!rowCamera || !image) return;
+  // The row's camera draws the whole of its texture and the row image takes
+  // its pointer input, so the camera's own raycaster stands down.
+  rowCamera->rect = engine::Rect{0, 0, 1, 1};
+  if (auto* own = rowCamera->GetComponent<engine::PhysicsRaycaster>()) own->SetEnabled(false);
+  engine::RawImageRaycaster* relay = image->GetComponent<engine::RawImageRaycaster>();
+  if (!relay) relay = image->gameObject().AddComponent<engine::RawImageRaycaster>();
+  relay->targetCamera = rowCamera;
+  FitBasketTexture();
+}
+
+void GameManager::FitBasketTexture() {
+  engine::RawImage* image = basketTex.get();
+  LevelController* c = levelController.get();
+  BasketController* row = c ? c->basketController.get() : nullptr;
+  engine::Camera* rowCamera = row ? row->basketCamera.get() : nullptr;
+  engine::RectTransform* rt = image ? image->rectTransform() : nullptr;
+  if (!rowCamera || !rt) return;
+  if (engine::Canvas* canvas = image->canvas()) canvas->rootCanvas()->RefreshGeometry();
+  engine::Vector3 corners[4];
+  rt->GetWorldCorners(corners);
+  // Overlay canvas units are screen pixels.
+  const int w = static_cast<int>(std::lround(std::fabs(corners[2].x - corners[0].x)));
+  const int h = static_cast<int>(std::lround(std::fabs(corners[2].y - corners[0].y)));
+  if (w <= 0 || h <= 0) return;
+  if (basketTarget_ && basketTarget_->width() == w && basketTarget_->height() == h) return;
+  basketTarget_ = std::make_shared<engine::RenderTexture>(w, h, 24);
+  rowCamera->targetTexture = basketTarget_;
+  image->SetTexture(basketTarget_);
+}
+
+void GameManager::InitProgress() {
+  if (engine::Transform* a = arrow.get()) arrowPos = a->localPosition();
+  if (LevelController* c = levelController.get())
+    if (BasketController* row = c->basketController.get()) total = row->Init();
+  padding = engine::Vector4(0, 0, 0, kBarLength);
+  if (engine::RectMask2D* m = mask.get()) m->padding = padding;
+  if (engine::Image* s = star1.get()) s->transform().SetLocalPosition({0, kBarLength * Star1Height, 0});
+  if (engine::Image* s = star2.get()) s->transform().SetLocalPosition({0, kBarLength * Star2Height, 0});
+  if (engine::Image* s = star3.get()) s->transform().SetLocalPosition({0, kBarLength * Star3Height, 0});
+}
+
+// ---------------------------------------------------------------- start
+
+void GameManager::OnTapToStartClicked() {
+  const int32_t isStart = engine::PlayerPrefs::GetInt("isStart", 0);
+  engine::PlayerPrefs::SetInt("CuntDown", 1);
+  // The level countdown restarts here once it exists; analytics' markGameStart too.
+  if (isStart == 0) engine::PlayerPrefs::SetInt("isStart", 1);
+  jumpGdpr = false;
+  inGame = true;
+  Utils::ControlCanvasGroup(startGroup.get(), false);
+  if (!needGuide) ShowRestart(true);
+  StartCoroutine(ShowNextRV());
+  LevelController* c = levelController.get();
+  if (!c) return;
+  if (engine::PlayerPrefs::GetInt("Player_FirstPopupRemoveAds", 0) == 0 && level == 4 &&
+      engine::PlayerPrefs::GetInt(levelLoopKey, 0) == 0) {
+    c->OpenWardrobeDoor([] { engine::PlayerPrefs::SetInt("Player_FirstPopupRemoveAds", 1); });
+  } else {
+    c->OpenWardrobeDoor({});
+  }
+}
+
+void GameManager::OnTapToStart() {
+  // The start screen takes one tap; afterwards it no longer blocks input.
+  engine::CanvasGroup* group = startGroup.get();
+  if (group && !group->blocksRaycasts) return;
+  OnTapToStartClicked();
+}
+
+// ---------------------------------------------------------------- buttons
+
+void GameManager::WirePressScale(UIEvent* button, engine::Transform* scaled,
+                                 std::function<void()> onReleased) {
+  if (!button || !scaled) return;
+  engine::Ref<engine::Transform> target(scaled);
+  button->onPointerDown.AddListener([target](engine::PointerEventData&, engine::GameObject&) {
+    if (!target) return;
+    engine::DOKill(*target);
+    engine::DOScale(*target, kPressScale, kPressTime);
+  });
+  button->onPointerUp.AddListener(
+      [target, onReleased = std::move(onReleased)](engine::PointerEventData&, engine::GameObject&) {
+        if (!target) return;
+        engine::DOKill(*target);
+        engine::Tween back = engine::DOScale(*target, 1.0f, kPressTime);
+        if (onReleased) back.OnComplete(onReleased);
+      });
+}
+
+void GameManager::WireButtons() {
+  engine::Ref<GameManager> self(this);
+  auto click = [self](void (GameManager::*handler)()) {
+    return [self, handler](engine::PointerEventData&, engine::GameObject&) {
+      if (self) (self.get()->*handler)();
+    };
+  };
+  auto transformOf = [](const engine::Ref<UIEvent>& b) { return b ? &b->transform() : nullptr; };
+
+  if (UIEvent* b = tapToStart.get()) b->onPointerClick.AddListener(click(&GameManager::OnTapToStart));
+  if (UIEvent* b = setting.get()) {
+    WirePressScale(b, transformOf(setting));
+    b->onPointerClick.AddListener(click(&GameManager::OnSettingClicked));
+  }
+  if (UIEvent* b = revert.get()) b->onPointerClick.AddListener(click(&GameManager::OnRevertClicked));
+  if (UIEvent* b = finish.get()) {
+    WirePressScale(b, transformOf(finish), [self] {
+      if (self && self->isGreen) self->ChangeFinishState(true);
+    });
+    b->onPointerClick.AddListener(click(&GameManager::OnFinishClicked));
+  }
+  if (UIEvent* b = restart.get()) {
+    WirePressScale(b, transformOf(restart));
+    b->onPointerClick.AddListener(click(&GameManager::OnRestartClicked));
+  }
+  if (UIEvent* b = complete.get()) {
+    WirePressScale(b, transformOf(complete));
+    b->onPointerClick.AddListener(click(&GameManager::OnCompleteClicked));
+  }
+  if (UIEvent* b = next.get()) {
+    WirePressScale(b, transformOf(next));
+    b->onPointerClick.AddListener(click(&GameManager::OnNextClicked));
+  }
+  if (UIEvent* b = next_rv.get()) {
+    WirePressScale(b, transformOf(next_rv));
+    b->onPointerClick.AddListener(click(&GameManager::OnNextRVClicked));
+  }
+}
+
+// ---------------------------------------------------------------- fields
+
+void GameManager::Serialize(engine::Archive& ar) {
+  ar("camera", camera);
+  ar("game", game);
+  ar("ui", ui);
+  ar("princess", princess);
+  ar("showIap", showIap);
+  ar("basketTex", basketTex);
+  ar("levelText", levelText);
+  ar("encourage", encourage);
+  ar("startGroup", startGroup);
+  ar("tapAni", tapAni);
+  ar("tapToStart", tapToStart);
+  ar("setting", setting);
+  ar("removeAds", removeAds);
+  ar("restart", restart);
+  ar("next", next);
+  ar("next_rv", next_rv);
+  ar("revert", revert);
+  ar("finish", finish);
+  ar("cashBar", cashBar);
+  ar("complete", complete);
+  ar("cashText", cashText);
+  ar("cashIcon", cashIcon);
+  ar("completePic", completePic);
+  ar("completePicTran", completePicTran);
+  ar("door", door);
+  ar("door_l", door_l);
+  ar("door_r", door_r);
+  ar("progressbar", progressbar);
+  ar("par", par);
+  ar("mask", mask);
+  ar("arrow", arrow);
+  ar("star1", star1);
+  ar("star2", star2);
+  ar("star3", star3);
+  ar("timer", timer);
+  ar("timerText", timerText);
+  ar("adaptionObjs", adaptionObjs);
+}

@@ -1,0 +1,166 @@
+// Cash and its count-up, the settings toggles and the sound and haptic gates.
+#include <algorithm>
+#include <cmath>
+
+#include "core/ui_event.h"
+#include "engine/component.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/player_prefs.h"
+#include "engine/random.h"
+#include "engine/serialize.h"
+#include "engine/time.h"
+#include "engine/transform.h"
+#include "engine/tween.h"
+#include "engine/ui/text.h"
+#include "game/game_manager.h"
+#include "game/sound_util.h"
+#include "game/utils.h"
+#include "platform/sound/qs_sound2d.h"
+
+namespace {
+constexpr int32_t kCashLabelCap = 1000000;
+constexpr int32_t kCountUpSteps = 20;
+// Seconds of game time between two throttled sounds (a hair under 0.1 s, so
+// that sounds six frames apart still both play despite rounding).
+constexpr double kSoundGap = 0.1 - 1e-4;
+
+// The coin effect's force field pulls its particles with this gravity.
+void SetForceFieldGravity(engine::GameObject& field, float gravity) {
+  for (const auto& c : field.components()) {
+    if (std::string_view(c->TypeName()) != "ParticleSystemForceField") continue;
+    engine::Json fields = {{"gravity", gravity}};
+    engine::Archive ar(fields, true, nullptr, field.name());
+    c->Serialize(ar);
+  }
+}
+}  // namespace
+
+// ---------------------------------------------------------------- cash
+
+void GameManager::InitCash() {
+  if (UIEvent* b = cashBar.get()) {
+    WirePressScale(b, cashIcon.get());
+    b->onPointerClick.AddListener([](engine::PointerEventData&, engine::GameObject&) {
+      TouchFeedback(1);
+      PlaySound("Common:button");
+    });
+  }
+  Cash = engine::PlayerPrefs::GetInt(CurrencySaveKey, 0);
+  if (engine::Text* t = cashText.get()) t->SetText(CashLabel(Cash));
+}
+
+std::string GameManager::CashLabel(int32_t cash) {
+  return cash >= kCashLabelCap ? "999999" : std::to_string(cash);
+}
+
+void GameManager::RefreshCash(int32_t delta) {
+  // Saturates instead of wrapping around at the ends of int32.
+  const int64_t sum = int64_t{Cash} + delta;
+  Cash = static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+  if (engine::Text* t = cashText.get()) t->SetText(CashLabel(Cash));
+  engine::PlayerPrefs::SetInt(CurrencySaveKey, Cash);
+}
+
+bool GameManager::TryConsumeCash(int32_t amount) {
+  if (Cash < amount) return false;
+  RefreshCash(-amount);
+  return true;
+}
+
+void GameManager::ShowCashParticle(int32_t addCash, const std::string& par,
+                                   std::function<void()> finishAction) {
+  StartCoroutine(CashCountUp(addCash, par, std::move(finishAction)));
+}
+
+engine::Routine GameManager::CashCountUp(int32_t addCash, std::string par,
+                                         std::function<void()> finishAction) {
+  engine::GameObject* fx = Utils::InstantiateDump("Particles/Prefabs/ZEB310_effect_money" + par, ui.get());
+  if (fx) {
+    float b = 1;
+    if (par.empty()) {
+      fx->transform().SetLocalScale(fx->transform().localScale() * 2.0f);
+      b = 2;
+    }
+    if (engine::Transform* field = fx->transform().FindDeep("fengcang")) {
+      const float barY = cashBar ? cashBar->transform().localPosition().y : 0.0f;
+      field->SetLocalPosition({400 / b, (barY - 75) / b, 0});
+      SetForceFieldGravity(field->gameObject(), engine::Random::Range(4.0f, 4.5f));
+    }
+  }
+  co_await engine::WaitForSeconds(0.5f);
+  PlaySound("SFX:getcash");
+  const int32_t step = static_cast<int32_t>(std::ceil(static_cast<double>(addCash) / kCountUpSteps));
+  int32_t added = 0;
+  while (added < addCash) {
+    added += step;
+    TouchFeedback(1);
+    RefreshCash(added > addCash ? addCash - (added - step) : step);
+    co_await engine::NextFrame{};
+  }
+  if (finishAction) finishAction();
+}
+
+void GameManager::SetCashBar() {
+  if (UIEvent* b = cashBar.get()) b->transform().SetAsLastSibling();
+}
+
+// ---------------------------------------------------------------- settings
+
+void GameManager::InitSettings() {
+  Vibrate = engine::PlayerPrefs::GetInt("TidyNest_Vibrate", 0) == 0;
+  Sound = !QSSound2D::MuteSoundEffect();
+  Music = !QSSound2D::MuteBackground();
+}
+
+bool GameManager::SetVibrate() {
+  engine::PlayerPrefs::SetInt("TidyNest_Vibrate", Vibrate ? 1 : 0);
+  Vibrate = !Vibrate;
+  return Vibrate;
+}
+
+bool GameManager::SetSound() {
+  Sound = !Sound;
+  QSSound2D::SetMuteSoundEffect(!Sound);
+  return Sound;
+}
+
+bool GameManager::SetMusic() {
+  Music = !Music;
+  QSSound2D::SetMuteBackground(!Music);
+  return Music;
+}
+
+// ---------------------------------------------------------------- gates
+
+void GameManager::TouchFeedback(int32_t /*strength*/) {
+  // The impact feedback (PlayUIImpactFeedback, when Vibrate) goes through the
+  // native bridge, which comes later.
+}
+
+void GameManager::PlaySound(const std::string& key) {
+  if (Sound) SoundUtil::PlaySoundEffect(key);
+}
+
+void GameManager::StopSound(const std::string& key) { SoundUtil::StopSoundEffect(key); }
+
+bool GameManager::IsPlaySound(const std::string& key) { return SoundUtil::IsPlaySoundEffect(key); }
+
+void GameManager::PlayBackground(const std::string& key) {
+  if (Music) SoundUtil::PlayBackground(key);
+}
+
+bool GameManager::CanPlaySound() {
+  const double now = engine::Time::timeAsDouble();
+  if (lastPlaySoundTime != 0 && now - lastPlaySoundTime < kSoundGap) return false;
+  lastPlaySoundTime = static_cast<float>(now);
+  return true;
+}
+
+engine::Routine GameManager::HeartBeat() {
+  if (engine::PlayerPrefs::GetInt("isOpenLog", 0) != 1) co_return;
+  for (;;) {
+    co_await engine::WaitForSeconds(30.0f);
+    // markHeartbeat with the stored "currentGameLevel" goes to analytics, which comes later.
+  }
+}

@@ -1,0 +1,82 @@
+#include "game/voice.h"
+
+#include "game/game_setting.h"
+#include "platform/sound/common.h"
+#include "platform/sound/qs_sound2d.h"
+
+namespace {
+constexpr const char* kVoiceKey = "GameSetting_voice";
+constexpr const char* kMusicKey = "GameSetting_music";
+constexpr const char* kVibratorKey = "GameSetting_vibrator";
+constexpr const char* kTouchFeedbackKey = "GameSetting_touchFeedback";
+
+bool Switch(const char* key) { return GameSetting::GetConfig(key, "1") != "0"; }
+void SetSwitch(const char* key, bool on) { GameSetting::SetConfig(key, on ? "1" : "0"); }
+}  // namespace
+
+bool Voice::GetVoice() { return Switch(kVoiceKey); }
+void Voice::SetVoice(bool able) { SetSwitch(kVoiceKey, able); }
+
+bool Voice::GetMusic() { return Switch(kMusicKey); }
+
+void Voice::SetMusic(bool able, bool DoMusic) {
+  SetSwitch(kMusicKey, able);
+  if (!DoMusic) return;
+  if (able)
+    PlayBgMusic();
+  else
+    PauseBackMusic();
+}
+
+void Voice::PlayBgMusic() {
+  if (!GetMusic()) return;
+  if (IsPlayingBackMusic) {
+    if (IsPauseBackMusic) {
+      QSSound2D::ResumeBackgroundMusic();
+      IsPauseBackMusic = false;
+    }
+    return;
+  }
+  Common::PlayBackground(BgMusicName);
+  IsPlayingBackMusic = true;
+}
+
+void Voice::PlayNewBgMusic(const std::string& musicName) {
+  if (!GetMusic()) return;
+  BgMusicName = musicName;
+  IsPlayingBackMusic = true;
+  IsPauseBackMusic = false;
+  Common::PlayBackground(BgMusicName);
+}
+
+void Voice::PauseBackMusic() {
+  IsPauseBackMusic = true;
+  QSSound2D::PauseBackgroundMusic();
+}
+
+bool Voice::GetVibrator() { return Switch(kVibratorKey); }
+
+void Voice::SetVibrator(bool able) {
+  SetSwitch(kVibratorKey, able);
+  // Switching on vibrates the device once; the device call arrives with the
+  // native bridge, so for now only the switch is stored.
+}
+
+bool Voice::GetTouchFeedback() { return Switch(kTouchFeedbackKey); }
+
+void Voice::SetTouchFeedback(bool able) {
+  SetSwitch(kTouchFeedbackKey, able);
+  // Switching on plays one impact feedback of strength 1 through the native
+  // bridge, which a later build adds; for now only the switch is stored.
+}
+
+void Voice::InstallSoundSwitches() {
+  Common::soundSwitch = [] { return GetVoice(); };
+  Common::musicSwitch = [] { return GetMusic(); };
+}
+
+void Voice::ResetStatics() {
+  BgMusicName = "BGM:bg";
+  IsPlayingBackMusic = false;
+  IsPauseBackMusic = false;
+}

@@ -1,0 +1,72 @@
+// The common sound calls: sound keys looked up in a small table built into
+// the code ("Common:button", "SFX:bingo", ...) and played through QSSound2D.
+// Each call first asks the game's sound switch (or, for music, its music
+// switch) and does nothing, answering -1, while it is off. The game installs
+// the switches (Voice); without them both read as on.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class Common {
+ public:
+  // One row of the common sound table.
+  struct SoundTemplate {
+    std::string key;
+    std::string MutexSoundID;
+    std::string MutexAndStopSoundID;
+    std::string Name;
+    float Delay = 0;
+    bool IsLoop = false;
+    float Volume = 1;
+  };
+
+  // The sound switches (Voice::GetVoice / Voice::GetMusic in the game).
+  static inline std::function<bool()> soundSwitch;
+  static inline std::function<bool()> musicSwitch;
+
+  // The whole table by key (built on first use).
+  static const std::map<std::string, SoundTemplate>& Dic();
+  // The row whose key is the parts joined with ":", or nullptr.
+  template <class... Parts>
+  static const SoundTemplate* Tem(const Parts&... parts) {
+    std::string key;
+    bool first = true;
+    ((key += first ? "" : ":", key += std::string_view(parts), first = false), ...);
+    return Find(key);
+  }
+
+  // The row's delay, looping and volume; -1 for a key without a row (warned).
+  static int PlaySoundEffect(const std::string& soundKey);
+  // `st` is the key's row, or nullptr to look it up.
+  static int PlaySoundEffect(const std::string& soundKey, float delay, bool isLoop, float volume,
+                             bool bOneShot, const SoundTemplate* st);
+  static void PlaySoundEffectOneShot(const std::string& soundKey);
+  static void StopSoundEffect(const std::string& soundKey);
+  static void StopSoundEffect(int soundId);
+  static bool IsPlaySoundEffect(const std::string& soundKey);
+  static bool IsPlaySoundEffect(int soundId);
+  static void PauseEffect(const std::string& soundKey);
+  static void PauseEffect(int soundId);
+  static void ResumeEffect(const std::string& soundKey);
+  static void ResumeEffect(int soundId);
+  // A key without a row leaves the music as it is (one warning).
+  static void PlayBackground(const std::string& key);
+
+  // Back to the state of a fresh process (tests).
+  static void ResetStatics();
+
+ private:
+  static const SoundTemplate* Find(const std::string& key);
+  static bool SoundOn();
+  static bool MusicOn();
+  static int IdOf(const std::string& soundKey);
+  static const std::string& LocalizationAudioPath();
+
+  static inline std::map<std::string, int> s_soundIds;
+  static inline const std::string s_default_audio_path = "Audio/";
+  static inline std::optional<std::string> s_localization_audio_path;
+};

@@ -1,0 +1,84 @@
+// The compact description of a level that the generator turns into a level
+// prefab: where each wardrobe stands, its grid, what it takes and how it
+// opens, what the baskets hold, and a few pieces of room decoration.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/item_type.h"
+#include "engine/math.h"
+
+namespace level_gen {
+
+enum class WardrobeKind { Stacked, Arrayed, Celled };
+
+// How a wardrobe moves when it is opened.
+enum class Motion {
+  None,
+  Drawer,  // slides out towards the camera and rises a little
+  Lift,    // a high rail that comes down and forward
+  Tray,    // a shelf that slides out towards the camera
+};
+
+// A camera pose as the level controller stores it.
+struct Pose {
+  engine::Vector3 pos;
+  engine::Vector3 rot;
+  float focal = 24;
+};
+
+// Where the camera frames a box: the box's front-face centre is put at a
+// screen point (reference pixels, origin at the screen centre, 1080 x 2160)
+// and its width fills `fill` of the screen's width.
+struct Framing {
+  engine::Vector3 rot{0, 0, 0};
+  engine::Vector2 screen{0, 270};
+  float fill = 0.92f;
+  float focal = 24;
+};
+
+struct WardrobeDesc {
+  WardrobeKind kind = WardrobeKind::Stacked;
+  engine::Vector3 pos;  // centre of the grid, closed
+  int length = 1, width = 1, height = 1;
+  std::vector<ItemType> accepts;
+  std::vector<int> related;  // 1-based wardrobe numbers
+  Motion motion = Motion::None;
+  bool panel = false;                // a front panel that fades when opened
+  std::vector<std::string> hides;    // decoration ids hidden while it is filled
+  int inside = 0;                    // pastel of the inside (index into the palette)
+  std::optional<Framing> framing;    // default: chosen by kind
+  std::optional<Pose> closeUp;       // an exact pose instead of a framing
+  bool dividers = true;              // celled: compartment strips
+};
+
+struct BasketDesc {
+  ItemType kind;
+  int count;
+};
+
+// A piece of room decoration (no input, no collider).
+enum class DecorKind { Plant, Lamp, Bag, Mirror, Crate, Cabinet };
+struct DecorDesc {
+  std::string id;  // referenced by hide lists
+  DecorKind kind;
+  engine::Vector3 pos;
+  float size = 1;
+  int colour = 0;
+};
+
+struct LevelDesc {
+  int number = 0;
+  std::vector<WardrobeDesc> wardrobes;
+  std::vector<BasketDesc> baskets;
+  std::vector<DecorDesc> decor;
+  int wall = 0;  // wallpaper pastel
+  std::optional<Pose> overview;      // exact overview pose; default: framed
+  std::optional<Pose> basketCamera;  // exact pose of the row's camera; default: centred row
+};
+
+std::vector<LevelDesc> AllLevels();
+
+}  // namespace level_gen

@@ -1,0 +1,94 @@
+// Kind icons of the basket row and the skin icons of the skins store. The
+// icon paths come from the basket itself, the skins from the skin table.
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+
+#include "core/item_basket.h"
+#include "core/item_type.h"
+#include "tools/sprite_gen/palette.h"
+#include "tools/sprite_gen/sprites.h"
+
+namespace sprite_gen {
+using namespace palette;
+
+namespace {
+constexpr const char* kIconPrefix = "UI/Icon/icon_";
+
+Rgba FamilyColor(const std::string& family) {
+  static const std::map<std::string, uint32_t> colors = {
+      {"Dress", 0xf7a1b5},      {"Shirt", 0x8ec9f0},    {"Tshirt", 0xffd96b},    {"Towel", 0x8fd9b6},
+      {"Roll", 0xf3e3c8},       {"Box", 0xd39a66},      {"Shoes", 0xf58a7a},     {"Socks", 0xc6b3ec},
+      {"Underpants", 0x9fd8ff}, {"Underpants2", 0x7fc8a9}, {"Underwear", 0xffb3c6}, {"Trousers", 0x6aaee8},
+      {"Bracelet", 0xffc23d},   {"Scarf", 0xf29bb0},    {"Wristwatch", 0xb89ae6}, {"Sunglasses", 0x7d6b8f},
+      {"Bag", 0xe8a06a},        {"Pillow", 0xbfe3f5},
+  };
+  auto it = colors.find(family);
+  return it != colors.end() ? Hex(it->second) : kGrey;
+}
+
+// The family an item kind's icon shows ("Dress2" -> "Dress").
+std::string FamilyOfKind(const std::string& kindName) {
+  ItemType type;
+  if (!TryParseItemType(kindName, type)) return kindName;
+  std::string path = ItemBasket::IconPath(type);
+  if (path.rfind(kIconPrefix, 0) != 0) return kindName;
+  return path.substr(std::string(kIconPrefix).size());
+}
+
+// Skin colourways: a hue per skin number.
+const uint32_t kSkinColors[] = {0xf7a1b5, 0x8ec9f0, 0x8fd9b6, 0xffd96b, 0xc6b3ec, 0xf58a7a, 0x7fc8a9, 0xffb36b};
+}  // namespace
+
+void DrawItemIcons(SpriteOut& out) {
+  std::set<std::string> done;
+  for (int k = 0; k < kItemTypeCount; ++k) {
+    std::string path = ItemBasket::IconPath(static_cast<ItemType>(k));
+    if (path.empty() || !done.insert(path).second) continue;
+    std::string family = path.substr(std::string(kIconPrefix).size());
+    Image img(128, 128);
+    DrawItemPictogram(img, family, 64, 62, 104, FamilyColor(family), 0);
+    out.Save(img, path);
+  }
+}
+
+bool DrawSkinIcons(SpriteOut& out, const std::string& skinTable) {
+  std::ifstream in(skinTable);
+  nlohmann::json rows = nlohmann::json::parse(in, nullptr, false);
+  if (!in || rows.is_discarded() || !rows.is_array()) {
+    std::fprintf(stderr, "sprite_gen: cannot read the skin table %s\n", skinTable.c_str());
+    return false;
+  }
+  for (const nlohmann::json& row : rows) {
+    if (!row.is_object() || !row.contains("key") || !row["key"].is_string()) {
+      std::fprintf(stderr, "sprite_gen: skin row without a key in %s\n", skinTable.c_str());
+      continue;
+    }
+    std::string key = row["key"];
+    size_t cut = key.rfind('_');
+    std::string kind = cut == std::string::npos ? key : key.substr(0, cut);
+    int number = cut == std::string::npos ? 0 : std::atoi(key.c_str() + cut + 1);
+    std::string path = "UI/Skin/icon_" + key;
+    if (row.contains("iconPath") && row["iconPath"].is_string() && !row["iconPath"].get<std::string>().empty())
+      path = row["iconPath"];
+    // A store card: a cream tile with the kind in its skin's colourway.
+    Image img(160, 160);
+    Look tile = LookOf(kCream, 4);
+    tile.outline = kWoodLight;
+    tile.gloss = 0;
+    DrawSoft(img, RoundRect(80, 78, 70, 70, 24), tile);
+    size_t colors = sizeof(kSkinColors) / sizeof(kSkinColors[0]);
+    uint32_t hash = 2166136261u;  // FNV-1a of the key: the same colour every build
+    for (unsigned char ch : key) hash = (hash ^ ch) * 16777619u;
+    Rgba color = Hex(kSkinColors[hash % colors]);
+    DrawItemPictogram(img, FamilyOfKind(kind), 80, 78, 108, color, number);
+    out.Save(img, path);
+  }
+  return true;
+}
+
+}  // namespace sprite_gen
