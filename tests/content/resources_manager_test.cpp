@@ -198,7 +198,9 @@ TEST_F(ContentResourcesTest, BasePathNormalisation) {
     EXPECT_EQ(ResourcesManager::NormalizeBasePath(c.raw), expected);
     const std::string wrong = "根路径设置错误，资源不能加载！：" + expected.substr(0, expected.size() - 1);
     EXPECT_EQ(log.Count("根路径设置错误"), c.loggedAsWrong ? 1 : 0);
-    if (c.loggedAsWrong) EXPECT_TRUE(log.Contains(wrong));
+    if (c.loggedAsWrong) {
+      EXPECT_TRUE(log.Contains(wrong));
+    }
   }
 }
 

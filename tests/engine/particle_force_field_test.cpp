@@ -1,15 +1,17 @@
 // Force fields pulling particles: towards the field in either simulation
 // space, only within range, settling with drag, and no longer once the
 // field is gone.
+#include "engine/particle_force_field.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/component_registry.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/instantiate.h"
-#include "engine/particle_force_field.h"
 #include "engine/particle_system.h"
 #include "engine/prefab.h"
 #include "engine/transform.h"
@@ -18,48 +20,49 @@ using namespace engine;
 
 namespace {
 
+// A system holding one resting particle at its origin, emitting no more.
+ParticleSystem& Still(ParticleSystemSimulationSpace space, Vector3 pos = {}, Vector3 scale = {1, 1, 1},
+                      Vector3 euler = {}) {
+  GameObject& obj = GameObject::Create("coins");
+  obj.transform().SetPosition(pos);
+  obj.transform().SetLocalScale(scale);
+  obj.transform().SetLocalEulerAngles(euler);
+  auto* ps = obj.AddComponent<ParticleSystem>();
+  ps->main.simulationSpace = space;
+  ps->main.startSpeed = 0;
+  ps->main.startLifetime = 100;
+  ps->emission.enabled = false;
+  ps->shape.enabled = false;
+  ps->Emit(1);
+  return *ps;
+}
+
+ParticleSystemForceField& Field(Vector3 pos, float gravity, float range = 0, float drag = 0) {
+  GameObject& obj = GameObject::Create("fengcang");
+  obj.transform().SetPosition(pos);
+  auto* f = obj.AddComponent<ParticleSystemForceField>();
+  f->gravity = gravity;
+  f->range = range;
+  f->drag = drag;
+  return *f;
+}
+
+Vector3 Where(const ParticleSystem& ps) { return Where(ps); }
+
 class ParticleForceField : public ::testing::Test {
  protected:
-  // A system holding one resting particle at its origin, emitting no more.
-  ParticleSystem& Still(ParticleSystemSimulationSpace space, Vector3 pos = {}, Vector3 scale = {1, 1, 1},
-                        Vector3 euler = {}) {
-    GameObject& obj = GameObject::Create("coins");
-    obj.transform().SetPosition(pos);
-    obj.transform().SetLocalScale(scale);
-    obj.transform().SetLocalEulerAngles(euler);
-    auto* ps = obj.AddComponent<ParticleSystem>();
-    ps->main.simulationSpace = space;
-    ps->main.startSpeed = 0;
-    ps->main.startLifetime = 100;
-    ps->emission.enabled = false;
-    ps->shape.enabled = false;
-    ps->Emit(1);
-    return *ps;
-  }
-  ParticleSystemForceField& Field(Vector3 pos, float gravity, float range = 0, float drag = 0) {
-    GameObject& obj = GameObject::Create("fengcang");
-    obj.transform().SetPosition(pos);
-    auto* f = obj.AddComponent<ParticleSystemForceField>();
-    f->gravity = gravity;
-    f->range = range;
-    f->drag = drag;
-    return *f;
-  }
-  float DistanceToField(const ParticleSystem& ps, Vector3 field) {
-    return (ps.WorldPosition(ps.particles().at(0)) - field).magnitude();
-  }
   Engine e;
 };
 
 TEST_F(ParticleForceField, WithoutAFieldAParticleStaysPut) {
   ParticleSystem& ps = Still(ParticleSystemSimulationSpace::World, {1, 2, 3});
   e.RunFrames(30);
-  EXPECT_EQ(ps.WorldPosition(ps.particles().at(0)), Vector3(1, 2, 3));
+  EXPECT_EQ(Where(ps), Vector3(1, 2, 3));
 }
 
 // The pull is towards the field wherever the system sits and however it is
 // turned or scaled, in world and in local simulation space.
-TEST_F(ParticleForceField, PullsParticlesTowardsTheField) {
+TEST(ParticleForceFieldSpaces, PullsParticlesTowardsTheField) {
   struct Case {
     const char* what;
     ParticleSystemSimulationSpace space;
@@ -69,18 +72,21 @@ TEST_F(ParticleForceField, PullsParticlesTowardsTheField) {
       {"world", ParticleSystemSimulationSpace::World, {}, {1, 1, 1}, {}},
       {"local", ParticleSystemSimulationSpace::Local, {}, {1, 1, 1}, {}},
       {"local, moved and turned", ParticleSystemSimulationSpace::Local, {-3, 1, 0}, {1, 1, 1}, {0, 0, 90}},
-      {"local, scaled up like a canvas", ParticleSystemSimulationSpace::Local, {2, 0, 0}, {2, 2, 2}, {0, 30, 0}},
+      {"local, scaled up like a canvas",
+       ParticleSystemSimulationSpace::Local,
+       {2, 0, 0},
+       {2, 2, 2},
+       {0, 30, 0}},
   };
   const Vector3 target{6, 4, 0};
   for (const Case& c : cases) {
-    Engine fresh;  // one engine per case
+    Engine e;  // one engine per case
     ParticleSystem& ps = Still(c.space, c.pos, c.scale, c.euler);
     Field(target, 4);
-    Vector3 start = ps.WorldPosition(ps.particles().at(0));
-    float before = DistanceToField(ps, target);
-    fresh.RunFrames(20);
-    Vector3 now = ps.WorldPosition(ps.particles().at(0));
-    EXPECT_LT(DistanceToField(ps, target), before * 0.8f) << c.what;
+    Vector3 start = Where(ps);
+    e.RunFrames(20);
+    Vector3 now = Where(ps);
+    EXPECT_LT((now - target).magnitude(), (start - target).magnitude() * 0.8f) << c.what;
     // It moved along the line to the field, not off to a side.
     Vector3 moved = (now - start).normalized(), wanted = (target - start).normalized();
     EXPECT_GT(Vector3::Dot(moved, wanted), 0.999f) << c.what;
@@ -92,18 +98,18 @@ TEST_F(ParticleForceField, ReachesOnlyWithinItsRange) {
   ParticleSystem& far = Still(ParticleSystemSimulationSpace::World, {-20, 0, 0});
   Field({0, 0, 0}, 2, 5);
   e.RunFrames(10);
-  EXPECT_LT(near.WorldPosition(near.particles().at(0)).x, 4.0f);
-  EXPECT_EQ(far.WorldPosition(far.particles().at(0)), Vector3(-20, 0, 0));
+  EXPECT_LT(Where(near).x, 4.0f);
+  EXPECT_EQ(Where(far), Vector3(-20, 0, 0));
 }
 
 TEST_F(ParticleForceField, RangeGrowsWithTheFieldsScale) {
   ParticleSystem& ps = Still(ParticleSystemSimulationSpace::World, {8, 0, 0});
   ParticleSystemForceField& f = Field({0, 0, 0}, 2, 5);
   e.RunFrames(5);
-  EXPECT_EQ(ps.WorldPosition(ps.particles().at(0)).x, 8.0f);
+  EXPECT_EQ(Where(ps).x, 8.0f);
   f.transform().SetLocalScale({2, 2, 2});
   e.RunFrames(5);
-  EXPECT_LT(ps.WorldPosition(ps.particles().at(0)).x, 8.0f);
+  EXPECT_LT(Where(ps).x, 8.0f);
 }
 
 // Drag settles the coins on the field; without it they swing through.
@@ -139,7 +145,7 @@ TEST_F(ParticleForceField, StopsPullingOnceDisabledOrDestroyed) {
   f.gameObject().SetActive(true);
   e.RunFrames(5);
   EXPECT_GT(ps.particles().at(0).position.x, 0.0f);
-  Destroy(f.gameObject());
+  e.Destroy(&f.gameObject());
   e.Step();
   ps.Clear();
   ps.Emit(1);

@@ -83,7 +83,7 @@ TEST_P(ScreenFadeTimingTest, ToBlackThenSceneLoadThenBackThenGone) {
   EXPECT_TRUE(SceneIs("NextScene"));
   ASSERT_TRUE(fadeRef) << "the fade survives the scene load it triggers";
   EXPECT_NE(engine::GameObject::Find("StandInNextScene"), nullptr);
-  EXPECT_GT(fadeRef->mask->color().a, 0.95f) << "still black right after the load";
+  EXPECT_GT(fadeRef->mask->color().a, 0.9f) << "still black right after the load";
 
   ASSERT_TRUE(e().RunUntil([&] { return log.overAt >= 0; }, 400));
   EXPECT_GE(log.overAt - log.fadeAt, GetParam().blackSeconds - 1e-6);

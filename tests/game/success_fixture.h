@@ -191,6 +191,7 @@ class SuccessTest : public ScreensTest {
     p.x = x;
     s.arrow->SetLocalPosition(p);
     s.moveLeft = true;
+    s.FixedUpdate();  // the multiplier follows at once, not at the next fixed step
   }
 
   int32_t Cash() const { return engine::PlayerPrefs::GetInt(GameManager::CurrencySaveKey, 0); }

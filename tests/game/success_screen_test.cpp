@@ -3,6 +3,7 @@
 // multiplier arrow.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -80,7 +81,7 @@ TEST_P(SuccessFillTest, GaugeStarsRewardAndRecords) {
   }
   // The gauge grew upwards from where it started.
   const engine::RectTransform& wave = *s.wave;
-  EXPECT_NEAR(wave.sizeDelta().y, fullHeight * c.rate, 1e-3);
+  EXPECT_NEAR(wave.sizeDelta().y, fullHeight * std::min(c.rate, 1.0f), 1e-3);
   EXPECT_NEAR(wave.localPosition().y - wave.sizeDelta().y / 2, bottom, 1e-3);
 }
 

@@ -289,7 +289,7 @@ void Shoe(MeshBuilder& m, const Block& b, const Foot& f, float shaft, const Styl
   const float sole = 0.07f;
   const float y0 = b.floor();
   m.Use(Trim);
-  RoundedBox(m, {f.x, y0 + sole * 0.5f, 0}, {f.width, sole, f.length}, 0.03f);
+  RoundedBox(m, {f.x, y0 + sole * 0.5f, 0}, {f.width, sole, f.length}, 0);
   m.Use(Main);
   RoundedBox(m, {f.x, y0 + sole + f.height * 0.25f, -0.05f * f.length}, {f.width * 0.94f, f.height * 0.5f, f.length * 0.9f},
              0.08f);
@@ -301,7 +301,7 @@ void Shoe(MeshBuilder& m, const Block& b, const Foot& f, float shaft, const Styl
                {f.width * 0.95f, 0.1f, f.length * 0.46f}, 0.03f);
   else
     RoundedBox(m, {f.x, y0 + sole + f.height * 0.5f, -0.12f * f.length}, {f.width * 0.5f, 0.05f, f.length * 0.3f},
-               0.02f);
+               0);
 }
 
 Foot FootOf(const Block& b, float side) {
@@ -470,7 +470,7 @@ void Pearls(MeshBuilder& m, const Block& b, const Style& s) {
   for (int i = 0; i < count; ++i) {
     const float t = 2 * Mathf::PI * static_cast<float>(i) / static_cast<float>(count);
     m.Use(i % 4 == 0 ? s.swap(Main, Accent) : Main);
-    Ellipsoid(m, {std::cos(t) * R, y, std::sin(t) * R}, {0.065f, 0.06f, 0.065f}, 6, 4);
+    Ellipsoid(m, {std::cos(t) * R, y, std::sin(t) * R}, {0.065f, 0.06f, 0.065f}, 6, 3);
   }
   m.Use(Trim);
   RoundedBox(m, {0, y, R + 0.02f}, {0.1f, 0.06f, 0.06f}, 0.02f);

@@ -75,8 +75,13 @@ struct LevelDesc {
   std::vector<BasketDesc> baskets;
   std::vector<DecorDesc> decor;
   int wall = 0;  // wallpaper pastel
-  std::optional<Pose> overview;      // exact overview pose; default: framed
-  std::optional<Pose> basketCamera;  // exact pose of the row's camera; default: centred row
+  std::optional<Framing> overviewFraming;  // how the overview frames the closet
+  std::optional<Pose> overview;           // exact overview pose instead
+  // The row's camera: the first basket's hit-box centre at this point of the
+  // row's strip (texture pixels over 1080 x 540, origin at its centre), at
+  // this many pixels per unit; default: the row's middle at (0, -150).
+  std::optional<engine::Vector2> firstBasketAt;
+  float basketPixelsPerUnit = 30;
 };
 
 std::vector<LevelDesc> AllLevels();

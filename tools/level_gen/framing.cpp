@@ -84,4 +84,13 @@ Pose FrameRow(Vector3 target, Vector2 screen, float pixelsPerUnit, Vector3 rot, 
   return p;
 }
 
+Vector2 RowScreenOf(const Pose& pose, Vector3 world) {
+  constexpr float kTexW = 1080, kTexH = 540;
+  const float tanV = TanHalfV(pose.focal);
+  const float tanH = tanV * (kTexW / kTexH);
+  const Vector3 local = Quaternion::Inverse(Quaternion::Euler(pose.rot)) * (world - pose.pos);
+  if (local.z <= 0) return {1e6f, 1e6f};
+  return {local.x / (local.z * tanH) * kTexW * 0.5f, -810 + local.y / (local.z * tanV) * kTexH * 0.5f};
+}
+
 }  // namespace level_gen

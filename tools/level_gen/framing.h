@@ -37,4 +37,8 @@ engine::Vector2 ScreenOf(const Pose& pose, engine::Vector3 world);
 Pose FrameRow(engine::Vector3 target, engine::Vector2 screen, float pixelsPerUnit, engine::Vector3 rot,
               float focal);
 
+// Where a point of the row's world shows on the screen (reference pixels:
+// the row's strip is the screen's bottom quarter) for the row camera's pose.
+engine::Vector2 RowScreenOf(const Pose& pose, engine::Vector3 world);
+
 }  // namespace level_gen

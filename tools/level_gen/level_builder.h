@@ -30,7 +30,7 @@ struct BuiltLevel {
   engine::Json prefab;
   std::vector<engine::Json> wardrobeRows;
   // The poses and boxes, for the framing report.
-  Pose overview, shown;
+  Pose overview, shown, rowCamera;
   std::vector<Pose> closeUps;
   std::vector<Box> closedBoxes, openBoxes;
   std::vector<Box> tapBoxes;  // the tap colliders, closed

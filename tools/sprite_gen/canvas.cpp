@@ -86,7 +86,7 @@ Shape Polygon(std::vector<Vec2> v) {
       float h = ee > 0 ? Clamp01((wx * ex + wy * ey) / ee) : 0;
       float bx = wx - ex * h, by = wy - ey * h;
       d = std::min(d, bx * bx + by * by);
-      bool c1 = y >= v[i].y, c2 = y < v[j].y, c3 = ex * wy > ey * wx;
+      bool c1 = y >= v[i].y, c2 = y<v[j].y, c3 = ex * wy> ey * wx;
       if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
     }
     return sign * std::sqrt(d);
@@ -120,19 +120,25 @@ Shape Star(float cx, float cy, float outer, float inner, int n) {
 
 Shape Union(Shape a, Shape b) {
   Shape s{nullptr, std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-  s.sdf = [a = std::move(a.sdf), b = std::move(b.sdf)](float x, float y) { return std::min(a(x, y), b(x, y)); };
+  s.sdf = [a = std::move(a.sdf), b = std::move(b.sdf)](float x, float y) {
+    return std::min(a(x, y), b(x, y));
+  };
   return s;
 }
 
 Shape Intersect(Shape a, Shape b) {
   Shape s{nullptr, std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
-  s.sdf = [a = std::move(a.sdf), b = std::move(b.sdf)](float x, float y) { return std::max(a(x, y), b(x, y)); };
+  s.sdf = [a = std::move(a.sdf), b = std::move(b.sdf)](float x, float y) {
+    return std::max(a(x, y), b(x, y));
+  };
   return s;
 }
 
 Shape Subtract(Shape a, Shape b) {
   Shape s{nullptr, a.x0, a.y0, a.x1, a.y1};
-  s.sdf = [a = std::move(a.sdf), b = std::move(b.sdf)](float x, float y) { return std::max(a(x, y), -b(x, y)); };
+  s.sdf = [a = std::move(a.sdf), b = std::move(b.sdf)](float x, float y) {
+    return std::max(a(x, y), -b(x, y));
+  };
   return s;
 }
 

@@ -72,7 +72,9 @@ class Image {
   // Blends the shape with the paint; `softness` widens the edge (pixels),
   // for shadows and glows.
   void Fill(const Shape& s, const Paint& p, float softness = 0, float opacity = 1);
-  void Fill(const Shape& s, Rgba c, float softness = 0, float opacity = 1) { Fill(s, Solid(c), softness, opacity); }
+  void Fill(const Shape& s, Rgba c, float softness = 0, float opacity = 1) {
+    Fill(s, Solid(c), softness, opacity);
+  }
   // Blends an alpha mask (width x height, 0..1, top row first) at (x, y).
   void FillMask(const std::vector<float>& mask, int mw, int mh, int x, int y, const Paint& p);
   void Clear(Rgba c);

@@ -69,7 +69,8 @@ Image Curtain(bool left) {
   };
   Shape body = RoundRect(w / 2.0f, h / 2.0f - 20, w / 2.0f + 30, h / 2.0f - 20, 0);
   // A scalloped bottom edge, one scallop per fold.
-  for (float x = fold / 2; x < w + fold; x += fold) body = Union(std::move(body), Circle(x, h - 46, fold * 0.5f));
+  for (float x = fold / 2; x < w + fold; x += fold)
+    body = Union(std::move(body), Circle(x, h - 46, fold * 0.5f));
   img.Fill(body, folds);
   // The inner edge gets a soft shadow line so the two halves read apart.
   float edge = left ? w - 6.0f : 6.0f;

@@ -1,10 +1,9 @@
 // Kind icons of the basket row and the skin icons of the skins store. The
 // icon paths come from the basket itself, the skins from the skin table.
-#include <nlohmann/json.hpp>
-
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
@@ -21,10 +20,10 @@ constexpr const char* kIconPrefix = "UI/Icon/icon_";
 
 Rgba FamilyColor(const std::string& family) {
   static const std::map<std::string, uint32_t> colors = {
-      {"Dress", 0xf7a1b5},      {"Shirt", 0x8ec9f0},    {"Tshirt", 0xffd96b},    {"Towel", 0x8fd9b6},
-      {"Roll", 0xf3e3c8},       {"Box", 0xd39a66},      {"Shoes", 0xf58a7a},     {"Socks", 0xc6b3ec},
-      {"Underpants", 0x9fd8ff}, {"Underpants2", 0x7fc8a9}, {"Underwear", 0xffb3c6}, {"Trousers", 0x6aaee8},
-      {"Bracelet", 0xffc23d},   {"Scarf", 0xf29bb0},    {"Wristwatch", 0xb89ae6}, {"Sunglasses", 0x7d6b8f},
+      {"Dress", 0xf7a1b5},      {"Shirt", 0x8ec9f0},       {"Tshirt", 0xffd96b},     {"Towel", 0x8fd9b6},
+      {"Roll", 0xf3e3c8},       {"Box", 0xd39a66},         {"Shoes", 0xf58a7a},      {"Socks", 0xc6b3ec},
+      {"Underpants", 0x9fd8ff}, {"Underpants2", 0x7fc8a9}, {"Underwear", 0xffb3c6},  {"Trousers", 0x6aaee8},
+      {"Bracelet", 0xffc23d},   {"Scarf", 0xf29bb0},       {"Wristwatch", 0xb89ae6}, {"Sunglasses", 0x7d6b8f},
       {"Bag", 0xe8a06a},        {"Pillow", 0xbfe3f5},
   };
   auto it = colors.find(family);
@@ -41,7 +40,8 @@ std::string FamilyOfKind(const std::string& kindName) {
 }
 
 // Skin colourways: a hue per skin number.
-const uint32_t kSkinColors[] = {0xf7a1b5, 0x8ec9f0, 0x8fd9b6, 0xffd96b, 0xc6b3ec, 0xf58a7a, 0x7fc8a9, 0xffb36b};
+const uint32_t kSkinColors[] = {0xf7a1b5, 0x8ec9f0, 0x8fd9b6, 0xffd96b,
+                                0xc6b3ec, 0xf58a7a, 0x7fc8a9, 0xffb36b};
 }  // namespace
 
 void DrawItemIcons(SpriteOut& out) {
@@ -73,7 +73,8 @@ bool DrawSkinIcons(SpriteOut& out, const std::string& skinTable) {
     std::string kind = cut == std::string::npos ? key : key.substr(0, cut);
     int number = cut == std::string::npos ? 0 : std::atoi(key.c_str() + cut + 1);
     std::string path = "UI/Skin/icon_" + key;
-    if (row.contains("iconPath") && row["iconPath"].is_string() && !row["iconPath"].get<std::string>().empty())
+    if (row.contains("iconPath") && row["iconPath"].is_string() &&
+        !row["iconPath"].get<std::string>().empty())
       path = row["iconPath"];
     // A store card: a cream tile with the kind in its skin's colourway.
     Image img(160, 160);

@@ -25,7 +25,9 @@ struct Frame {
     return RoundRect(P(u, v).x, P(u, v).y, L(hw), L(hh), L(r));
   }
   Shape Dot(float u, float v, float r) const { return Circle(P(u, v).x, P(u, v).y, L(r)); }
-  Shape Line(float u0, float v0, float u1, float v1, float r) const { return Capsule(P(u0, v0), P(u1, v1), L(r)); }
+  Shape Line(float u0, float v0, float u1, float v1, float r) const {
+    return Capsule(P(u0, v0), P(u1, v1), L(r));
+  }
 };
 
 // The body shape of a family, and the details drawn over it in the outline colour.
@@ -37,9 +39,14 @@ struct Drawing {
 Drawing Family(const std::string& f, const Frame& F) {
   auto soft = [&](Shape s) { return Offset(std::move(s), F.L(0.05f)); };
   if (f == "Dress")
-    return {soft(Union(F.Poly({{-0.3f, -0.55f}, {0.3f, -0.55f}, {0.22f, -0.1f}, {0.62f, 0.78f}, {-0.62f, 0.78f},
+    return {soft(Union(F.Poly({{-0.3f, -0.55f},
+                               {0.3f, -0.55f},
+                               {0.22f, -0.1f},
+                               {0.62f, 0.78f},
+                               {-0.62f, 0.78f},
                                {-0.22f, -0.1f}}),
-                       Union(F.Line(-0.24f, -0.82f, -0.2f, -0.55f, 0.06f), F.Line(0.24f, -0.82f, 0.2f, -0.55f, 0.06f)))),
+                       Union(F.Line(-0.24f, -0.82f, -0.2f, -0.55f, 0.06f),
+                             F.Line(0.24f, -0.82f, 0.2f, -0.55f, 0.06f)))),
             {F.Line(-0.24f, -0.1f, 0.24f, -0.1f, 0.05f)}};
   if (f == "Shirt" || f == "Tshirt") {
     bool longSleeves = f == "Shirt";
@@ -63,34 +70,52 @@ Drawing Family(const std::string& f, const Frame& F) {
              F.Line(-0.62f, -0.3f, 0.62f, -0.3f, 0.03f)}};
   if (f == "Roll")
     return {soft(Union(F.Box(-0.1f, 0.05f, 0.55f, 0.45f, 0.2f), F.Dot(0.42f, 0.05f, 0.45f))),
-            {Arc(F.P(0.42f, 0.05f).x, F.P(0.42f, 0.05f).y, F.L(0.25f), F.L(0.05f), 0, 300), F.Dot(0.42f, 0.05f, 0.08f)}};
+            {Arc(F.P(0.42f, 0.05f).x, F.P(0.42f, 0.05f).y, F.L(0.25f), F.L(0.05f), 0, 300),
+             F.Dot(0.42f, 0.05f, 0.08f)}};
   if (f == "Box")
     return {soft(Union(F.Box(0, 0.18f, 0.66f, 0.52f, 0.06f), F.Box(0, -0.4f, 0.74f, 0.14f, 0.06f))),
             {F.Line(-0.66f, -0.24f, 0.66f, -0.24f, 0.035f), F.Box(0, 0.1f, 0.2f, 0.07f, 0.07f)}};
   if (f == "Shoes")
-    return {soft(Union(F.Poly({{-0.72f, 0.45f}, {-0.72f, -0.35f}, {-0.3f, -0.35f}, {-0.15f, 0.0f}, {0.55f, 0.12f},
-                               {0.78f, 0.3f}, {0.78f, 0.45f}}),
+    return {soft(Union(F.Poly({{-0.72f, 0.45f},
+                               {-0.72f, -0.35f},
+                               {-0.3f, -0.35f},
+                               {-0.15f, 0.0f},
+                               {0.55f, 0.12f},
+                               {0.78f, 0.3f},
+                               {0.78f, 0.45f}}),
                        F.Box(0, 0.5f, 0.8f, 0.1f, 0.08f))),
             {F.Line(-0.3f, -0.1f, -0.05f, -0.05f, 0.04f), F.Line(-0.38f, 0.08f, -0.12f, 0.12f, 0.04f),
              F.Line(-0.78f, 0.38f, 0.8f, 0.38f, 0.035f)}};
   if (f == "Socks")
-    return {soft(Union(F.Line(-0.15f, -0.7f, -0.15f, 0.25f, 0.26f), F.Line(-0.15f, 0.35f, 0.45f, 0.45f, 0.26f))),
-            {F.Line(-0.4f, -0.45f, 0.1f, -0.45f, 0.05f), F.Line(-0.4f, -0.3f, 0.1f, -0.3f, 0.05f)}};
+    return {
+        soft(Union(F.Line(-0.15f, -0.7f, -0.15f, 0.25f, 0.26f), F.Line(-0.15f, 0.35f, 0.45f, 0.45f, 0.26f))),
+        {F.Line(-0.4f, -0.45f, 0.1f, -0.45f, 0.05f), F.Line(-0.4f, -0.3f, 0.1f, -0.3f, 0.05f)}};
   if (f == "Underpants")
-    return {soft(Subtract(F.Poly({{-0.72f, -0.45f}, {0.72f, -0.45f}, {0.55f, 0.0f}, {0.14f, 0.5f}, {-0.14f, 0.5f},
+    return {soft(Subtract(F.Poly({{-0.72f, -0.45f},
+                                  {0.72f, -0.45f},
+                                  {0.55f, 0.0f},
+                                  {0.14f, 0.5f},
+                                  {-0.14f, 0.5f},
                                   {-0.55f, 0.0f}}),
                           Union(F.Dot(-0.62f, 0.42f, 0.42f), F.Dot(0.62f, 0.42f, 0.42f)))),
             {F.Line(-0.68f, -0.32f, 0.68f, -0.32f, 0.04f)}};
   if (f == "Underpants2")
-    return {soft(Subtract(F.Box(0, 0.08f, 0.68f, 0.55f, 0.08f), F.Poly({{-0.08f, 0.7f}, {0.08f, 0.7f}, {0, 0.15f}}))),
+    return {soft(Subtract(F.Box(0, 0.08f, 0.68f, 0.55f, 0.08f),
+                          F.Poly({{-0.08f, 0.7f}, {0.08f, 0.7f}, {0, 0.15f}}))),
             {F.Line(-0.68f, -0.3f, 0.68f, -0.3f, 0.05f), F.Line(0, -0.3f, 0, 0.15f, 0.03f)}};
   if (f == "Underwear")
-    return {soft(Union(Union(F.Dot(-0.36f, 0.08f, 0.34f), F.Dot(0.36f, 0.08f, 0.34f)),
-                       Union(F.Box(0, 0.32f, 0.8f, 0.1f, 0.08f),
-                             Union(F.Line(-0.48f, -0.6f, -0.4f, -0.1f, 0.05f), F.Line(0.48f, -0.6f, 0.4f, -0.1f, 0.05f))))),
+    return {soft(Union(
+                Union(F.Dot(-0.36f, 0.08f, 0.34f), F.Dot(0.36f, 0.08f, 0.34f)),
+                Union(F.Box(0, 0.32f, 0.8f, 0.1f, 0.08f), Union(F.Line(-0.48f, -0.6f, -0.4f, -0.1f, 0.05f),
+                                                                F.Line(0.48f, -0.6f, 0.4f, -0.1f, 0.05f))))),
             {F.Dot(0, 0.22f, 0.07f)}};
   if (f == "Trousers")
-    return {soft(Subtract(F.Poly({{-0.5f, -0.75f}, {0.5f, -0.75f}, {0.58f, 0.8f}, {0.1f, 0.8f}, {0, -0.1f}, {-0.1f, 0.8f},
+    return {soft(Subtract(F.Poly({{-0.5f, -0.75f},
+                                  {0.5f, -0.75f},
+                                  {0.58f, 0.8f},
+                                  {0.1f, 0.8f},
+                                  {0, -0.1f},
+                                  {-0.1f, 0.8f},
                                   {-0.58f, 0.8f}}),
                           F.Dot(0, 0.9f, 0.02f))),
             {F.Line(-0.5f, -0.55f, 0.5f, -0.55f, 0.04f), F.Line(0, -0.55f, 0, -0.15f, 0.03f)}};
@@ -113,7 +138,8 @@ Drawing Family(const std::string& f, const Frame& F) {
   if (f == "Sunglasses")
     return {soft(Union(Union(F.Box(-0.4f, 0.05f, 0.3f, 0.24f, 0.18f), F.Box(0.4f, 0.05f, 0.3f, 0.24f, 0.18f)),
                        Union(F.Line(-0.12f, -0.08f, 0.12f, -0.08f, 0.06f),
-                             Union(F.Line(-0.7f, -0.1f, -0.85f, -0.3f, 0.05f), F.Line(0.7f, -0.1f, 0.85f, -0.3f, 0.05f))))),
+                             Union(F.Line(-0.7f, -0.1f, -0.85f, -0.3f, 0.05f),
+                                   F.Line(0.7f, -0.1f, 0.85f, -0.3f, 0.05f))))),
             {F.Line(-0.55f, -0.05f, -0.4f, -0.12f, 0.04f), F.Line(0.25f, -0.05f, 0.4f, -0.12f, 0.04f)}};
   if (f == "Bag")
     return {soft(Union(F.Poly({{-0.55f, -0.2f}, {0.55f, -0.2f}, {0.72f, 0.7f}, {-0.72f, 0.7f}}),
@@ -148,7 +174,8 @@ Shape PatternOf(int pattern, const Frame& F) {
               F.cx - F.s, F.cy - F.s, F.cx + F.s, F.cy + F.s};
     case 3:  // gingham bands
       return {[p](float x, float y) {
-                float gx = std::fabs(std::fmod(x + 1e4f * p, p) - p / 2), gy = std::fabs(std::fmod(y + 1e4f * p, p) - p / 2);
+                float gx = std::fabs(std::fmod(x + 1e4f * p, p) - p / 2),
+                      gy = std::fabs(std::fmod(y + 1e4f * p, p) - p / 2);
                 return std::min(gx, gy) - p * 0.12f;
               },
               F.cx - F.s, F.cy - F.s, F.cx + F.s, F.cy + F.s};
@@ -166,7 +193,8 @@ void DrawItemPictogram(Image& img, const std::string& family, float cx, float cy
   Look look = LookOf(color, std::max(2.5f, s * 0.035f));
   look.shadowOffset = s * 0.03f;
   DrawSoft(img, d.body, look);
-  if (pattern % 4) img.Fill(Intersect(Offset(d.body, -s * 0.02f), PatternOf(pattern, F)), Hex(0xffffff, 0.45f));
+  if (pattern % 4)
+    img.Fill(Intersect(Offset(d.body, -s * 0.02f), PatternOf(pattern, F)), Hex(0xffffff, 0.45f));
   for (const Shape& detail : d.details) img.Fill(Intersect(Offset(d.body, -1), detail), Shade(color, -0.35f));
 }
 

@@ -26,8 +26,8 @@ void SpriteOut::Save(const Image& img, const std::string& path, std::optional<st
     return;
   }
   std::ofstream out(sidecar);
-  out << "{\"pixelsPerUnit\": 100, \"border\": [" << (*border)[0] << ", " << (*border)[1] << ", " << (*border)[2]
-      << ", " << (*border)[3] << "]}\n";
+  out << "{\"pixelsPerUnit\": 100, \"border\": [" << (*border)[0] << ", " << (*border)[1] << ", "
+      << (*border)[2] << ", " << (*border)[3] << "]}\n";
   if (!out) {
     std::fprintf(stderr, "sprite_gen: cannot write %s\n", sidecar.string().c_str());
     ok_ = false;

@@ -28,8 +28,8 @@ Shape Gear(float cx, float cy, float s) {
   float r = s * 0.32f;
   Shape g = Circle(cx, cy, r);
   for (int i = 0; i < 8; ++i)
-    g = Union(std::move(g), Rotate(RoundRect(cx, cy - r - s * 0.06f, s * 0.085f, s * 0.1f, s * 0.03f), cx, cy,
-                                   i * 45.0f));
+    g = Union(std::move(g),
+              Rotate(RoundRect(cx, cy - r - s * 0.06f, s * 0.085f, s * 0.1f, s * 0.03f), cx, cy, i * 45.0f));
   return Subtract(std::move(g), Circle(cx, cy, s * 0.13f));
 }
 
@@ -55,23 +55,26 @@ Shape UndoArrow(float cx, float cy, float s) {
   Shape path = Union(Union(Capsule(topL, topR, t), Capsule(botL, botR, t)), std::move(bend));
   // Head on the top stroke pointing left.
   float h = s * 0.17f;
-  Shape head = Offset(Polygon({{topL.x - h, topL.y}, {topL.x + h * 0.2f, topL.y - h}, {topL.x + h * 0.2f, topL.y + h}}),
-                      s * 0.015f);
+  Shape head = Offset(
+      Polygon({{topL.x - h, topL.y}, {topL.x + h * 0.2f, topL.y - h}, {topL.x + h * 0.2f, topL.y + h}}),
+      s * 0.015f);
   return Union(std::move(path), std::move(head));
 }
 
 Shape NextChevrons(float cx, float cy, float s) {
   float t = s * 0.075f, h = s * 0.24f, w = s * 0.18f;
   auto chevron = [&](float x) {
-    return Union(Capsule({x - w / 2, cy - h}, {x + w / 2, cy}, t), Capsule({x + w / 2, cy}, {x - w / 2, cy + h}, t));
+    return Union(Capsule({x - w / 2, cy - h}, {x + w / 2, cy}, t),
+                 Capsule({x + w / 2, cy}, {x - w / 2, cy + h}, t));
   };
   return Union(chevron(cx - s * 0.13f), chevron(cx + s * 0.13f));
 }
 
 Shape VideoCamera(float cx, float cy, float s) {
   Shape body = RoundRect(cx - s * 0.08f, cy, s * 0.26f, s * 0.2f, s * 0.07f);
-  Shape lens = Offset(Polygon({{cx + s * 0.14f, cy}, {cx + s * 0.38f, cy - s * 0.17f}, {cx + s * 0.38f, cy + s * 0.17f}}),
-                      s * 0.03f);
+  Shape lens = Offset(
+      Polygon({{cx + s * 0.14f, cy}, {cx + s * 0.38f, cy - s * 0.17f}, {cx + s * 0.38f, cy + s * 0.17f}}),
+      s * 0.03f);
   return Union(std::move(body), std::move(lens));
 }
 
@@ -80,8 +83,8 @@ Shape NoAds(float cx, float cy, float s) {
   Shape word = TextShape("AD", cx, cy, s * 0.34f, s * 0.56f);
   Shape slash = Capsule({cx - s * 0.25f, cy + s * 0.25f}, {cx + s * 0.25f, cy - s * 0.25f}, s * 0.05f);
   // The slash cuts a gap through the word so both read.
-  Shape cutWord = Subtract(std::move(word), Capsule({cx - s * 0.3f, cy + s * 0.3f}, {cx + s * 0.3f, cy - s * 0.3f},
-                                                    s * 0.1f));
+  Shape cutWord = Subtract(std::move(word),
+                           Capsule({cx - s * 0.3f, cy + s * 0.3f}, {cx + s * 0.3f, cy - s * 0.3f}, s * 0.1f));
   return Union(Union(std::move(ring), std::move(cutWord)), std::move(slash));
 }
 
@@ -98,7 +101,8 @@ Shape Stopwatch(float cx, float cy, float s) {
   Shape face = Arc(cx, y, r, s * 0.06f, 0, 360);
   Shape crown = RoundRect(cx, y - r - s * 0.1f, s * 0.09f, s * 0.06f, s * 0.03f);
   Shape stem = Capsule({cx, y - r - s * 0.04f}, {cx, y - r}, s * 0.04f);
-  Shape hand = Union(Capsule({cx, y}, {cx, y - r * 0.6f}, s * 0.045f), Capsule({cx, y}, {cx + r * 0.45f, y}, s * 0.045f));
+  Shape hand = Union(Capsule({cx, y}, {cx, y - r * 0.6f}, s * 0.045f),
+                     Capsule({cx, y}, {cx + r * 0.45f, y}, s * 0.045f));
   return Union(Union(std::move(face), std::move(crown)), Union(std::move(stem), std::move(hand)));
 }
 
@@ -127,8 +131,10 @@ Shape Hanger(float cx, float cy, float s, bool trousers) {
   if (trousers) {
     // A clip bar hanging under the shoulders.
     all = Union(std::move(all), RoundRect(cx, cy + s * 0.3f, s * 0.34f, s * 0.05f, s * 0.03f));
-    all = Union(std::move(all), Capsule({cx - s * 0.28f, cy + s * 0.16f}, {cx - s * 0.28f, cy + s * 0.28f}, t * 0.8f));
-    all = Union(std::move(all), Capsule({cx + s * 0.28f, cy + s * 0.16f}, {cx + s * 0.28f, cy + s * 0.28f}, t * 0.8f));
+    all = Union(std::move(all),
+                Capsule({cx - s * 0.28f, cy + s * 0.16f}, {cx - s * 0.28f, cy + s * 0.28f}, t * 0.8f));
+    all = Union(std::move(all),
+                Capsule({cx + s * 0.28f, cy + s * 0.16f}, {cx + s * 0.28f, cy + s * 0.28f}, t * 0.8f));
   }
   return all;
 }
@@ -136,8 +142,9 @@ Shape Hanger(float cx, float cy, float s, bool trousers) {
 Shape Arrow(float cx, float cy, float s, float deg) {
   // Drawn pointing right, then turned (screen rotation is clockwise for +deg).
   Shape shaft = RoundRect(cx - s * 0.12f, cy, s * 0.22f, s * 0.1f, s * 0.04f);
-  Shape head = Offset(Polygon({{cx + s * 0.38f, cy}, {cx + s * 0.02f, cy - s * 0.3f}, {cx + s * 0.02f, cy + s * 0.3f}}),
-                      s * 0.04f);
+  Shape head = Offset(
+      Polygon({{cx + s * 0.38f, cy}, {cx + s * 0.02f, cy - s * 0.3f}, {cx + s * 0.02f, cy + s * 0.3f}}),
+      s * 0.04f);
   return Rotate(Union(std::move(shaft), std::move(head)), cx, cy, -deg);
 }
 

@@ -49,10 +49,12 @@ Look Flat(Rgba c, float outline = 2.5f) {
 void Room(Image& img, Dice& dice) {
   const float W = 512, H = 512, floorY = 400;
   Rgba wall = Pick(dice, kWalls, 8);
-  img.Fill(RoundRect(W / 2, floorY / 2, W / 2, floorY / 2, 0), VerticalGradient(Shade(wall, 0.3f), 0, wall, floorY));
+  img.Fill(RoundRect(W / 2, floorY / 2, W / 2, floorY / 2, 0),
+           VerticalGradient(Shade(wall, 0.3f), 0, wall, floorY));
   // Wallpaper: soft stripes or dots.
   if (dice.Below(2))
-    for (float x = 16; x < W; x += 40) img.Fill(RoundRect(x, floorY / 2, 7, floorY / 2, 0), Shade(wall, -0.04f));
+    for (float x = 16; x < W; x += 40)
+      img.Fill(RoundRect(x, floorY / 2, 7, floorY / 2, 0), Shade(wall, -0.04f));
   else
     for (float y = 24; y < floorY; y += 44)
       for (float x = (static_cast<int>(y) / 44 % 2) * 22 + 12; x < W; x += 44)
@@ -61,7 +63,8 @@ void Room(Image& img, Dice& dice) {
   Rgba wood = dice.Below(2) ? kWoodLight : Hex(0xe9c9a3);
   img.Fill(RoundRect(W / 2, (floorY + H) / 2, W / 2, (H - floorY) / 2, 0),
            VerticalGradient(wood, floorY, Shade(wood, -0.12f), H));
-  for (float y = floorY + 28; y < H; y += 28) img.Fill(RoundRect(W / 2, y, W / 2, 1.2f, 0), Shade(wood, -0.2f));
+  for (float y = floorY + 28; y < H; y += 28)
+    img.Fill(RoundRect(W / 2, y, W / 2, 1.2f, 0), Shade(wood, -0.2f));
   img.Fill(RoundRect(W / 2, floorY, W / 2, 6, 0), kOffWhite);
   // Rug.
   Rgba rug = Pick(dice, kClothes, 8);
@@ -86,8 +89,8 @@ void Column(Image& img, Dice& dice, float x0, float x1, float y0, float y1, Rgba
       img.Fill(Hanger(x, railY + 10, 30, false), Hex(0x9c8f7e));
       Rgba c = Pick(dice, kClothes, 8);
       float size = std::min(w / n * 1.25f, 96.0f);
-      DrawItemPictogram(img, dice.Below(3) ? family : kHanging[dice.Below(3)], x, railY + 12 + size * 0.5f, size, c,
-                        dice.Below(4));
+      DrawItemPictogram(img, dice.Below(3) ? family : kHanging[dice.Below(3)], x, railY + 12 + size * 0.5f,
+                        size, c, dice.Below(4));
     }
     float shoeY = y1 - 20;
     for (int i = 0; i < n; ++i)
@@ -115,7 +118,8 @@ void Column(Image& img, Dice& dice, float x0, float x1, float y0, float y1, Rgba
           float lh = std::min(10.0f, step * 0.6f / layers), lw = w / n * 0.38f;
           for (int k = 0; k < layers; ++k) {
             Rgba lc = k % 2 ? Shade(c, 0.25f) : c;
-            DrawSoft(img, RoundRect(x, base - lh * (k + 0.5f) - 1, lw, lh * 0.5f, lh * 0.35f), Flat(lc, 1.5f));
+            DrawSoft(img, RoundRect(x, base - lh * (k + 0.5f) - 1, lw, lh * 0.5f, lh * 0.35f),
+                     Flat(lc, 1.5f));
           }
         }
       }
@@ -134,10 +138,20 @@ void Closet(Image& img, Dice& dice) {
   DrawSoft(img, RoundRect(cx, top - 4, width / 2 + 12, 10, 6), Flat(Shade(closet, -0.06f), 3));
   // Open doors folded back on both sides.
   Rgba door = Shade(closet, 0.1f);
-  img.Fill(Polygon({{x0 - 2, top + 8}, {x0 - 44, top + 24}, {x0 - 44, bottom - 20}, {x0 - 2, bottom - 8}}), Shade(closet, -0.3f));
-  img.Fill(Offset(Polygon({{x0 - 4, top + 11}, {x0 - 41, top + 26}, {x0 - 41, bottom - 22}, {x0 - 4, bottom - 11}}), -1), door);
-  img.Fill(Polygon({{x1 + 2, top + 8}, {x1 + 44, top + 24}, {x1 + 44, bottom - 20}, {x1 + 2, bottom - 8}}), Shade(closet, -0.3f));
-  img.Fill(Offset(Polygon({{x1 + 4, top + 11}, {x1 + 41, top + 26}, {x1 + 41, bottom - 22}, {x1 + 4, bottom - 11}}), -1), door);
+  img.Fill(Polygon({{x0 - 2, top + 8}, {x0 - 44, top + 24}, {x0 - 44, bottom - 20}, {x0 - 2, bottom - 8}}),
+           Shade(closet, -0.3f));
+  img.Fill(
+      Offset(
+          Polygon({{x0 - 4, top + 11}, {x0 - 41, top + 26}, {x0 - 41, bottom - 22}, {x0 - 4, bottom - 11}}),
+          -1),
+      door);
+  img.Fill(Polygon({{x1 + 2, top + 8}, {x1 + 44, top + 24}, {x1 + 44, bottom - 20}, {x1 + 2, bottom - 8}}),
+           Shade(closet, -0.3f));
+  img.Fill(
+      Offset(
+          Polygon({{x1 + 4, top + 11}, {x1 + 41, top + 26}, {x1 + 41, bottom - 22}, {x1 + 4, bottom - 11}}),
+          -1),
+      door);
   img.Fill(Circle(x0 - 34, (top + bottom) / 2, 4), kGold);
   img.Fill(Circle(x1 + 34, (top + bottom) / 2, 4), kGold);
   // Columns with partitions.

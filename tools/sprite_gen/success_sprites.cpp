@@ -60,8 +60,9 @@ Image MultiplierBar() {
   // Dividers between the parts.
   for (float at : {75.0f, 185.0f, 355.0f, 465.0f})
     img.Fill(RoundRect(x0 + at, cy, 1.5f, half, 0), Hex(0xffffff, 0.8f));
-  img.Fill(Intersect(Offset(whole, -3), RoundRect(x0 + 270, cy - half * 0.55f, 262, half * 0.3f, half * 0.3f)),
-           Hex(0xffffff, 0.3f), 2);
+  img.Fill(
+      Intersect(Offset(whole, -3), RoundRect(x0 + 270, cy - half * 0.55f, 262, half * 0.3f, half * 0.3f)),
+      Hex(0xffffff, 0.3f), 2);
   return img;
 }
 
@@ -128,7 +129,8 @@ void DrawSuccess(SpriteOut& out) {
     Rgba band = kPink, fold = Shade(kPink, -0.3f), tail = Shade(kPink, -0.12f);
     // Tails behind the band, with a notch.
     Shape leftTail = Polygon({{10, 60}, {150, 60}, {150, 160}, {10, 160}, {48, 110}});
-    Shape rightTail = Polygon({{w - 10.0f, 60}, {w - 150.0f, 60}, {w - 150.0f, 160}, {w - 10.0f, 160}, {w - 48.0f, 110}});
+    Shape rightTail =
+        Polygon({{w - 10.0f, 60}, {w - 150.0f, 60}, {w - 150.0f, 160}, {w - 10.0f, 160}, {w - 48.0f, 110}});
     Look tl = LookOf(tail, 4);
     tl.gloss = 0;
     DrawSoft(img, Offset(leftTail, 2), tl);

@@ -1,0 +1,350 @@
+#include "tools/level_gen/level_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <set>
+
+#include "tools/level_gen/models.h"
+#include "tools/level_gen/prefab_json.h"
+#include "tools/level_gen/room_builder.h"
+#include "tools/level_gen/basket_builder.h"
+
+namespace level_gen {
+
+namespace {
+
+constexpr float kBoard = 0.12f;  // thickness of a wardrobe's boards
+
+const char* KindName(WardrobeKind k) {
+  switch (k) {
+    case WardrobeKind::Stacked: return "StackedWardrobe";
+    case WardrobeKind::Arrayed: return "ArrayedWardrobe";
+    case WardrobeKind::Celled: return "CelledWardrobe";
+  }
+  return "";
+}
+
+// The grid's height in units: a celled wardrobe has one layer.
+int GridHeight(const WardrobeDesc& w) { return w.kind == WardrobeKind::Celled ? 1 : w.height; }
+
+Vector3 OpenPos(const WardrobeDesc& w) {
+  switch (w.motion) {
+    case Motion::None: return w.pos;
+    case Motion::Drawer: return w.pos + Vector3(0, 0, -(static_cast<float>(w.width) + 0.35f));
+    case Motion::Tray: return w.pos + Vector3(0, 0, -(static_cast<float>(w.width) + 0.3f));
+    case Motion::Lift: return w.pos + Vector3(0, -1.6f, -1.2f);
+  }
+  return w.pos;
+}
+
+Box BoxAt(const WardrobeDesc& w, Vector3 centre) {
+  const Vector3 half(w.length * 0.5f + kBoard, GridHeight(w) * 0.5f + kBoard, w.width * 0.5f + kBoard);
+  return {centre - half, centre + half};
+}
+
+Json CameraJson(const Pose& p) {
+  return Json{{"cameraFocalLength", p.focal}, {"cameraPos", Vec(p.pos)}, {"cameraRot", Vec(p.rot)}};
+}
+
+Json Size(float l, float w, float h) { return Json{{"Height", h}, {"Length", l}, {"Width", w}}; }
+
+Framing DefaultFraming(WardrobeKind k) {
+  Framing f;
+  switch (k) {
+    case WardrobeKind::Arrayed:
+      f.rot = {4, 0, 0};
+      f.screen = {0, 330};
+      break;
+    case WardrobeKind::Stacked:
+      f.rot = {26, 0, 0};
+      f.screen = {0, 250};
+      break;
+    case WardrobeKind::Celled:
+      f.rot = {60, 0, 0};
+      f.screen = {0, 270};
+      break;
+  }
+  return f;
+}
+
+// The drawn boards of a wardrobe (no colliders).
+Json WardrobeModel(const WardrobeDesc& w) {
+  const float L = static_cast<float>(w.length), W = static_cast<float>(w.width);
+  const float H = static_cast<float>(GridHeight(w));
+  const std::string inside = mat::Pastel(w.inside);
+  Json model = Node("Model", "", Transform({0, 0, 0}));
+  if (w.kind == WardrobeKind::Celled) {
+    // A drawer: a pastel floor, low light-wood walls, a wooden front and knob.
+    const float wallH = 0.75f, wallY = -0.5f + wallH / 2 - kBoard / 2;
+    AddChild(model, Piece("Floor", mesh::kBox, inside, {0, -0.5f - kBoard / 2, 0}, {L, kBoard, W}));
+    AddChild(model, Piece("Left", mesh::kBox, mat::kWoodLight, {-(L / 2 + kBoard / 2), wallY, 0},
+                          {kBoard, wallH + kBoard, W + 2 * kBoard}));
+    AddChild(model, Piece("Right", mesh::kBox, mat::kWoodLight, {L / 2 + kBoard / 2, wallY, 0},
+                          {kBoard, wallH + kBoard, W + 2 * kBoard}));
+    AddChild(model, Piece("Back", mesh::kBox, mat::kWoodLight, {0, wallY, W / 2 + kBoard / 2}, {L, wallH + kBoard, kBoard}));
+    AddChild(model, Piece("Front", mesh::kBox, mat::kWood, {0, -0.05f, -(W / 2 + kBoard / 2)},
+                          {L + 2 * kBoard + 0.06f, 1.0f, kBoard}));
+    AddChild(model, Piece("Knob", mesh::kBall, mat::kBrass, {0, -0.05f, -(W / 2 + kBoard + 0.08f)}, {0.4f, 0.22f, 0.18f}));
+    if (w.dividers) {
+      for (int i = 1; i < w.length; ++i)
+        AddChild(model, Piece("Divider", mesh::kBox, mat::kWoodLight, {-L / 2 + static_cast<float>(i), -0.4f, 0},
+                              {0.05f, 0.2f, W}));
+      for (int j = 1; j < w.width; ++j)
+        AddChild(model, Piece("Divider", mesh::kBox, mat::kWoodLight, {0, -0.4f, -W / 2 + static_cast<float>(j)},
+                              {L, 0.2f, 0.05f}));
+    }
+    return model;
+  }
+  // A cubby or a hanging space: pastel back, wooden sides, top and bottom.
+  AddChild(model, Piece("Back", mesh::kBox, inside, {0, 0, W / 2 + kBoard / 2}, {L + 2 * kBoard, H + 2 * kBoard, kBoard}));
+  AddChild(model, Piece("Left", mesh::kBox, mat::kWood, {-(L / 2 + kBoard / 2), 0, 0}, {kBoard, H + 2 * kBoard, W}));
+  AddChild(model, Piece("Right", mesh::kBox, mat::kWood, {L / 2 + kBoard / 2, 0, 0}, {kBoard, H + 2 * kBoard, W}));
+  AddChild(model, Piece("Top", mesh::kBox, mat::kWood, {0, H / 2 + kBoard / 2, 0}, {L, kBoard, W}));
+  AddChild(model, Piece("Bottom", mesh::kBox, mat::kWood, {0, -(H / 2 + kBoard / 2), 0}, {L, kBoard, W}));
+  if (w.kind == WardrobeKind::Arrayed) {
+    AddChild(model, Piece("Rail", mesh::kRodX, mat::kMetal, {0, H / 2 - 0.22f, 0}, {L, 0.09f, 0.09f}));
+    AddChild(model, Piece("RailHolder", mesh::kPostY, mat::kMetal, {-L / 2 + 0.05f, H / 2 - 0.12f, 0}, {0.1f, 0.22f, 0.1f}));
+    AddChild(model, Piece("RailHolder", mesh::kPostY, mat::kMetal, {L / 2 - 0.05f, H / 2 - 0.12f, 0}, {0.1f, 0.22f, 0.1f}));
+  }
+  if (w.motion == Motion::Tray || w.motion == Motion::Lift) {
+    // A pull handle on the front edge.
+    const float y = w.motion == Motion::Tray ? -(H / 2 + kBoard / 2) : H / 2 + kBoard / 2;
+    AddChild(model, Piece("Handle", mesh::kRodX, mat::kBrass, {0, y, -(W / 2 + 0.08f)}, {std::min(L * 0.4f, 1.2f), 0.09f, 0.09f}));
+  }
+  return model;
+}
+
+struct Ids {
+  std::string self, items, touch, tap, panel;
+  explicit Ids(int i) {
+    self = "w" + std::to_string(i);
+    items = self + "Items";
+    touch = self + "Touch";
+    tap = self + "Tap";
+    panel = self + "Panel";
+  }
+};
+
+Json WardrobeNode(const LevelDesc& level, int i, const Pose& closeUp) {
+  const WardrobeDesc& w = level.wardrobes[static_cast<size_t>(i - 1)];
+  const Ids id(i);
+  const float L = static_cast<float>(w.length), W = static_cast<float>(w.width);
+  const float H = static_cast<float>(GridHeight(w));
+  const char* kind = KindName(w.kind);
+
+  Json node = Node(std::to_string(i), id.self, Transform(w.pos));
+  Json f;
+  f["areaIndex"] = i;
+  f["cameraSettings"] = CameraJson(closeUp);
+  f["centerOffset"] = Vec({0, 0, 0});
+  f["clapboard"] = w.panel ? Ref(id.panel, "MeshRenderer") : Json(nullptr);
+  f["clickCollider"] = Ref(id.tap, "BoxCollider");
+  f["colliderObj"] = Ref(id.touch);
+  f["containsItem"] = Json::array();
+  for (ItemType k : w.accepts) f["containsItem"].push_back(static_cast<int>(k));
+  f["eventCollider"] = Ref(id.tap);
+  f["hideWardrobes"] = Json::array();
+  for (const std::string& h : w.hides) f["hideWardrobes"].push_back(Ref(h));
+  f["itemPlacePos"] = Ref(id.items, "Transform");
+  f["lockObj"] = nullptr;
+  f["minSize"] = w.kind == WardrobeKind::Arrayed ? Size(1, W, H) : Size(1, 1, 1);
+  f["money"] = nullptr;
+  f["move"] = w.motion != Motion::None;
+  f["movePos"] = Vec(OpenPos(w));
+  f["moveRot"] = Vec({0, 0, 0});
+  f["relatedWardrobe"] = Json::array();
+  for (int r : w.related)
+    f["relatedWardrobe"].push_back(Ref(Ids(r).self, KindName(level.wardrobes[static_cast<size_t>(r - 1)].kind)));
+  f["rvAnim"] = nullptr;
+  f["rvAnim1"] = nullptr;
+  f["rvAnim2"] = nullptr;
+  f["settings"] = Size(L, W, H);
+  f["uiEvent"] = Ref(id.self, "UIEvent");
+
+  Json touch = Node("Touch", id.touch, Transform({0, 0, 0}));
+  auto AddTouch = [&](const std::string& name, const std::string& cid, Vector3 centre, Vector3 size) {
+    Json c = Node(name, cid, Transform({0, 0, 0}));
+    AddComponent(c, "BoxCollider", BoxColliderFields(centre, size));
+    AddChild(touch, std::move(c));
+  };
+  switch (w.kind) {
+    case WardrobeKind::Stacked:
+      AddTouch("Back", id.self + "Back", {0, 0, (W + 0.5f) * 0.5f}, {L, H, 0.5f});
+      AddTouch("Down", id.self + "Down", {0, -(H + 0.5f) * 0.5f, 0}, {L, 0.5f, W});
+      f["touchColliderBack"] = Ref(id.self + "Back", "BoxCollider");
+      f["touchColliderDown"] = Ref(id.self + "Down", "BoxCollider");
+      break;
+    case WardrobeKind::Arrayed:
+      AddTouch("Back", id.self + "Back", {0, 0, (W + 1) * 0.5f}, {L, H, 1});
+      AddTouch("Left", id.self + "Left", {-(L + 0.1f) * 0.5f, 0, 0}, {0.1f, H, W});
+      AddTouch("Right", id.self + "Right", {(L + 0.1f) * 0.5f, 0, 0}, {0.1f, H, W});
+      f["touchCollider_back"] = Ref(id.self + "Back", "BoxCollider");
+      f["touchCollider_left"] = Ref(id.self + "Left", "BoxCollider");
+      f["touchCollider_right"] = Ref(id.self + "Right", "BoxCollider");
+      break;
+    case WardrobeKind::Celled:
+      AddTouch("Floor", id.self + "Floor", {0, 0, 0}, {L, 1, W});
+      f["touchCollider"] = Ref(id.self + "Floor", "BoxCollider");
+      break;
+  }
+  AddComponent(node, kind, std::move(f));
+  AddComponent(node, "UIEvent", Json{{"Interrupt", false}});
+
+  AddChild(node, Node("Items", id.items, Transform({0, 0, 0})));
+  AddChild(node, std::move(touch));
+  Json tap = Node("Tap", id.tap, Transform({0, 0, 0}));
+  AddComponent(tap, "BoxCollider", BoxColliderFields({0, 0, 0}, {L, H, W}));
+  AddChild(node, std::move(tap));
+  AddChild(node, WardrobeModel(w));
+  if (w.panel)
+    AddChild(node, Piece("Panel", mesh::kBox, mat::kDoor, {0, 0, -(W / 2 + kBoard + 0.04f)},
+                         {L + 2 * kBoard, H + 2 * kBoard, 0.08f}, {0, 0, 0}, 0, id.panel));
+  return node;
+}
+
+}  // namespace
+
+BuiltLevel BuildLevel(const LevelDesc& level, const SpriteSizes& sprites) {
+  BuiltLevel out;
+  const int n = static_cast<int>(level.wardrobes.size());
+  Box all{};
+  for (int i = 0; i < n; ++i) {
+    const WardrobeDesc& w = level.wardrobes[static_cast<size_t>(i)];
+    out.closedBoxes.push_back(BoxAt(w, w.pos));
+    out.openBoxes.push_back(BoxAt(w, OpenPos(w)));
+    const Vector3 tapHalf(w.length * 0.5f, GridHeight(w) * 0.5f, w.width * 0.5f);
+    out.tapBoxes.push_back({w.pos - tapHalf, w.pos + tapHalf});
+    if (i == 0) all = out.closedBoxes.back();
+    else all.Add(out.closedBoxes.back());
+  }
+  // Close-ups: related wardrobes are opened and filled together, so they
+  // share one pose that shows them all.
+  for (int i = 0; i < n; ++i) {
+    const WardrobeDesc& w = level.wardrobes[static_cast<size_t>(i)];
+    if (w.closeUp) {
+      out.closeUps.push_back(*w.closeUp);
+      continue;
+    }
+    Box group = out.openBoxes[static_cast<size_t>(i)];
+    for (int r : w.related) group.Add(out.openBoxes[static_cast<size_t>(r - 1)]);
+    out.closeUps.push_back(FrameBox(group, w.framing.value_or(DefaultFraming(w.kind)), 0.9f));
+  }
+  if (level.overview) {
+    out.overview = *level.overview;
+  } else {
+    Framing f;
+    f.rot = {4, 0, 0};
+    f.screen = {0, 290};
+    f.fill = 0.86f;
+    out.overview = FrameBox(all, level.overviewFraming.value_or(f), 0.8f);
+  }
+  // Shown before the start: the same view from a little farther back.
+  out.shown = out.overview;
+  out.shown.pos = out.overview.pos + engine::Quaternion::Euler(out.overview.rot) * Vector3(0, 0.6f, -3.5f);
+
+  out.rowCamera = RowCamera(level);
+
+  Json root = Node("level" + std::to_string(level.number), "level", Transform({0, 0, 0}));
+  Json lc;
+  lc["basketController"] = Ref("row", "BasketController");
+  lc["closeSettings"] = CameraJson(out.overview);
+  lc["defaultSettings"] = CameraJson(out.shown);
+  lc["princess"] = false;
+  lc["wardrobe"] = Ref("wardrobes", "Transform");
+  lc["wardrobes"] = Json::array();
+  for (int i = 1; i <= n; ++i)
+    lc["wardrobes"].push_back(Ref(Ids(i).self, KindName(level.wardrobes[static_cast<size_t>(i - 1)].kind)));
+  AddComponent(root, "LevelController", std::move(lc));
+
+  Json wardrobes = Node("Wardrobes", "wardrobes", Transform({0, 0, 0}));
+  for (int i = 1; i <= n; ++i) AddChild(wardrobes, WardrobeNode(level, i, out.closeUps[static_cast<size_t>(i - 1)]));
+  AddChild(root, std::move(wardrobes));
+  AddChild(root, BasketNode(level, sprites));
+  AddChild(root, RoomNode(level, all));
+  out.prefab = std::move(root);
+
+  for (int i = 1; i <= n; ++i) {
+    const WardrobeDesc& w = level.wardrobes[static_cast<size_t>(i - 1)];
+    const bool arrayed = w.kind == WardrobeKind::Arrayed;
+    out.wardrobeRows.push_back(Json{{"key", "level" + std::to_string(level.number) + "_" + std::to_string(i)},
+                                    {"Index", i},
+                                    {"Length", w.length},
+                                    {"Width", w.width},
+                                    {"Height", GridHeight(w)},
+                                    {"IgnoreWidth", arrayed},
+                                    {"IgnoreHeight", arrayed},
+                                    {"NeedRv", false},
+                                    {"CashHeight", 0},
+                                    {"Task", false},
+                                    {"TaskTime", 0},
+                                    {"LockHeight", 0}});
+  }
+  return out;
+}
+
+std::vector<std::string> CheckLevel(const LevelDesc& level, const Footprints& footprints) {
+  std::vector<std::string> problems;
+  const std::string name = "level" + std::to_string(level.number);
+  const size_t n = level.wardrobes.size();
+  // Wardrobes that share a basket kind are filled from one pool of items.
+  std::vector<size_t> group(n);
+  std::iota(group.begin(), group.end(), 0);
+  auto Find = [&](size_t a) {
+    while (group[a] != a) a = group[a] = group[group[a]];
+    return a;
+  };
+  std::map<size_t, long> capacity, demand;
+  for (const BasketDesc& b : level.baskets) {
+    auto fp = footprints.find(b.kind);
+    if (fp == footprints.end()) {
+      problems.push_back(name + ": no footprint for basket kind " + std::to_string(static_cast<int>(b.kind)));
+      continue;
+    }
+    std::vector<size_t> takers;
+    for (size_t i = 0; i < n; ++i) {
+      const WardrobeDesc& w = level.wardrobes[i];
+      if (std::find(w.accepts.begin(), w.accepts.end(), b.kind) == w.accepts.end()) continue;
+      const Footprint& f = fp->second;
+      bool fits = w.kind == WardrobeKind::Arrayed
+                      ? f.length <= 1 && f.width <= w.width && f.height <= w.height
+                      : f.length <= w.length && f.width <= w.width &&
+                            (w.kind == WardrobeKind::Celled || f.height <= w.height);
+      if (!fits)
+        problems.push_back(name + ": wardrobe " + std::to_string(i + 1) + " takes kind " +
+                           std::to_string(static_cast<int>(b.kind)) + " but it does not fit");
+      takers.push_back(i);
+    }
+    if (takers.empty()) {
+      problems.push_back(name + ": no wardrobe takes basket kind " + std::to_string(static_cast<int>(b.kind)));
+      continue;
+    }
+    for (size_t t : takers) group[Find(t)] = Find(takers.front());
+  }
+  for (const BasketDesc& b : level.baskets) {
+    auto fp = footprints.find(b.kind);
+    if (fp == footprints.end()) continue;
+    for (size_t i = 0; i < n; ++i) {
+      const WardrobeDesc& w = level.wardrobes[i];
+      if (std::find(w.accepts.begin(), w.accepts.end(), b.kind) == w.accepts.end()) continue;
+      const Footprint& f = fp->second;
+      long cells = w.kind == WardrobeKind::Arrayed  ? 1
+                   : w.kind == WardrobeKind::Celled ? long(f.length) * f.width
+                                                    : long(f.length) * f.width * f.height;
+      demand[Find(i)] += cells * b.count;
+      break;
+    }
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const WardrobeDesc& w = level.wardrobes[i];
+    const long cells = w.kind == WardrobeKind::Arrayed ? w.length : long(w.length) * w.width * GridHeight(w);
+    capacity[Find(i)] += cells;
+  }
+  for (auto [g, cap] : capacity)
+    if (demand[g] != cap)
+      problems.push_back(name + ": the wardrobes around wardrobe " + std::to_string(g + 1) + " have " +
+                         std::to_string(cap) + " cells for " + std::to_string(demand[g]) + " cells of items");
+  return problems;
+}
+
+}  // namespace level_gen

@@ -1,0 +1,178 @@
+// level_gen: writes the game's thirty levels from the descriptions in
+// levels.cpp: the level prefabs, their rows of the wardrobe table, the
+// basket table's level rows, and the wardrobes' meshes and materials.
+//   level_gen [--assets DIR] [--sprites DIR] [--report]
+// --assets is the content root written to (the source tree's assets/ by
+// default), --sprites a content root with the basket pictures, whose sizes
+// scale the basket sprites, --report prints where each wardrobe shows.
+// Run the content tool's prepare on the level files afterwards (the
+// level_gen_content target does both).
+#include <CLI/CLI.hpp>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "core/item_type.h"
+#include "tools/level_gen/level_builder.h"
+#include "tools/level_gen/models.h"
+#include "tools/level_gen/report.h"
+#include "engine/prefab.h"
+
+namespace fs = std::filesystem;
+using engine::Json;
+using namespace level_gen;
+
+namespace {
+
+std::optional<Json> ReadJson(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream text;
+  text << in.rdbuf();
+  Json j = Json::parse(text.str(), nullptr, false);
+  if (j.is_discarded()) return std::nullopt;
+  return j;
+}
+
+bool WriteText(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary);
+  out << text;
+  if (!out) std::cerr << file.string() << ": cannot be written\n";
+  return static_cast<bool>(out);
+}
+
+Footprints ReadFootprints(const fs::path& assets) {
+  Footprints out;
+  std::optional<Json> table = ReadJson(assets / "config/itemstemplatedata.json");
+  if (!table || !table->is_array()) {
+    std::cerr << "level_gen: no item table under " << assets.string() << "\n";
+    return out;
+  }
+  for (const Json& row : *table)
+    if (ItemType kind; TryParseItemType(row.value("key", std::string()), kind))
+      out[kind] = {row.value("Length", 1), row.value("Width", 1), row.value("Height", 1)};
+  return out;
+}
+
+// A table as one record per line, keeping the columns in `columns` order.
+std::string TableText(const std::vector<Json>& rows, const std::vector<std::string>& columns) {
+  std::string out = "[\n";
+  for (size_t i = 0; i < rows.size(); ++i) {
+    out += "  {";
+    bool first = true;
+    for (const std::string& c : columns) {
+      if (!rows[i].contains(c)) continue;
+      out += (first ? "" : ", ") + Json(c).dump() + ": " + rows[i][c].dump();
+      first = false;
+    }
+    out += i + 1 < rows.size() ? "},\n" : "}\n";
+  }
+  return out + "]\n";
+}
+
+bool IsLevelRow(const Json& row) {
+  const std::string key = row.value("key", std::string());
+  return key.rfind("level", 0) == 0;
+}
+
+// The rows of the table at `from` other than the level rows, then
+// `levelRows`, written to `to`.
+bool RewriteTable(const fs::path& from, const fs::path& to, const std::vector<Json>& levelRows,
+                  const std::vector<std::string>& columns) {
+  std::vector<Json> rows;
+  if (std::optional<Json> old = ReadJson(from); old && old->is_array())
+    for (const Json& row : *old)
+      if (!IsLevelRow(row)) rows.push_back(row);
+  rows.insert(rows.end(), levelRows.begin(), levelRows.end());
+  return WriteText(to, TableText(rows, columns));
+}
+
+// The file under `root` whose relative path matches `rel` in any letter case.
+std::optional<fs::path> FindNoCase(const fs::path& root, const std::string& rel) {
+  std::error_code ec;
+  if (!fs::exists(root, ec)) return std::nullopt;
+  for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); ++it) {
+    std::string p = fs::relative(it->path(), root, ec).generic_string();
+    if (p.size() != rel.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < p.size() && same; ++i)
+      same = std::tolower(static_cast<unsigned char>(p[i])) == std::tolower(static_cast<unsigned char>(rel[i]));
+    if (same) return it->path();
+  }
+  return std::nullopt;
+}
+
+// The world width of a sprite picture at scale 1: its pixel width over its
+// pixels per unit (100 unless its sidecar says otherwise); 0 when absent.
+float SpriteWidth(const fs::path& root, const std::string& path) {
+  std::optional<fs::path> png = FindNoCase(root, path + ".png");
+  if (!png) return 0;
+  std::ifstream in(*png, std::ios::binary);
+  unsigned char head[24] = {};
+  in.read(reinterpret_cast<char*>(head), sizeof head);
+  if (!in) return 0;
+  const float w = static_cast<float>((head[16] << 24) | (head[17] << 16) | (head[18] << 8) | head[19]);
+  float ppu = 100;
+  fs::path sidecar = *png;
+  sidecar.replace_extension(".sprite");
+  if (std::optional<Json> s = ReadJson(sidecar); s && s->contains("pixelsPerUnit"))
+    ppu = (*s)["pixelsPerUnit"].get<float>();
+  return ppu > 0 ? w / ppu : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Writes the levels of TidyNest"};
+  std::string assets = TN_SOURCE_ASSETS, sprites = TN_BUILD_ASSETS;
+  bool report = false;
+  app.add_option("--assets", assets, "Content root to write into");
+  app.add_option("--sprites", sprites, "Content root with the basket pictures");
+  app.add_flag("--report", report, "Print where every wardrobe shows");
+  CLI11_PARSE(app, argc, argv);
+
+  const fs::path root(assets);
+  const Footprints footprints = ReadFootprints(root);
+  const std::vector<LevelDesc> levels = AllLevels();
+  bool ok = true;
+  for (const LevelDesc& l : levels)
+    for (const std::string& problem : CheckLevel(l, footprints)) {
+      std::cerr << problem << "\n";
+      ok = false;
+    }
+  if (!ok) return 1;
+  if (!WriteModels(root)) return 1;
+
+  SpriteSizes sizes;
+  sizes.frame = SpriteWidth(sprites, "ui/icon_tubiao_2");
+  sizes.sign = SpriteWidth(sprites, "ui/yijia2");
+  sizes.icon = SpriteWidth(sprites, "ui/icon/icon_dress");
+
+  std::vector<Json> wardrobeRows, basketRows;
+  for (const LevelDesc& l : levels) {
+    BuiltLevel built = BuildLevel(l, sizes);
+    const fs::path file = root / "prefabs/level" / ("level" + std::to_string(l.number) + ".prefab");
+    if (!WriteText(file, engine::FormatTreeJson(built.prefab))) return 1;
+    wardrobeRows.insert(wardrobeRows.end(), built.wardrobeRows.begin(), built.wardrobeRows.end());
+    if (report) PrintReport(std::cout, l, built);
+  }
+  for (int n = 1; n <= 30; ++n)
+    basketRows.push_back(Json{{"key", "level" + std::to_string(n)}, {"TaskTime", 30 + 10 * ((n - 1) % 5)}});
+
+  const std::vector<std::string> wardrobeColumns = {"key",    "Index",      "Length", "Width",    "Height",
+                                                    "IgnoreWidth", "IgnoreHeight", "NeedRv", "CashHeight",
+                                                    "Task",   "TaskTime",   "LockHeight"};
+  // The authoring table (read by the content preparation) and the game's one
+  // hold the same rows.
+  const fs::path wardrobeTable = root / "config/wardrobetemplatedata.json";
+  if (!RewriteTable(wardrobeTable, root / "config/wardrobetemplatenewdata.json", wardrobeRows, wardrobeColumns) ||
+      !RewriteTable(wardrobeTable, wardrobeTable, wardrobeRows, wardrobeColumns))
+    return 1;
+  const fs::path basketTable = root / "config/baskettemplatedata.json";
+  if (!RewriteTable(basketTable, basketTable, basketRows, {"key", "TaskTime"})) return 1;
+  std::cout << "level_gen: wrote " << levels.size() << " levels under " << root.string() << "\n";
+  return 0;
+}
