@@ -91,8 +91,8 @@ engine::Routine AutoPlayer::PlayLevel(int index) {
   });
   level_ = FindLevel();
   if (level_->LevelName() != lp.plan.level) {
-    Finish(kExitStuck, "Bot: the scene shows " + level_->LevelName() + " where the plan expects " +
-                           lp.plan.level);
+    Finish(kExitStuck,
+           "Bot: the scene shows " + level_->LevelName() + " where the plan expects " + lp.plan.level);
     co_return;
   }
   selected_ = -1;
@@ -209,12 +209,14 @@ engine::Routine AutoPlayer::BackToCloset() {
   } else {
     co_await TapButton("Finish");
   }
-  co_await WaitFor("the way back to the closet", [this] { return level_ && level_->state == LevelState::Idle; });
+  co_await WaitFor("the way back to the closet",
+                   [this] { return level_ && level_->state == LevelState::Idle; });
 }
 
 engine::Routine AutoPlayer::PlayStroke(int index, int visit, int stroke) {
   const solver::PlanStroke& st =
-      plans[static_cast<size_t>(index)].plan.visits[static_cast<size_t>(visit)].strokes[static_cast<size_t>(stroke)];
+      plans[static_cast<size_t>(index)].plan.visits[static_cast<size_t>(visit)].strokes[static_cast<size_t>(
+          stroke)];
   if (selected_ != st.basket) co_await SelectBasket(st.basket);
   if (!level_ || !level_->camera) co_return;
   const engine::Camera& camera = *level_->camera;
@@ -342,7 +344,8 @@ engine::Routine AutoPlayer::WaitForSettledCamera() {
     if (!c || !c->camera) return false;
     const Vector3 cam = c->camera->transform().position();
     const Vector3 row = c->basketController ? c->basketController->transform().position() : Vector3();
-    const bool same = Vector3::Distance(cam, pose->camera) < 1e-4f && Vector3::Distance(row, pose->row) < 1e-4f;
+    const bool same =
+        Vector3::Distance(cam, pose->camera) < 1e-4f && Vector3::Distance(row, pose->row) < 1e-4f;
     pose->still = same ? pose->still + 1 : 0;
     pose->camera = cam;
     pose->row = row;

@@ -47,9 +47,12 @@ fs::path SceneFile(const fs::path& assets, const std::string& scene) {
 // The "level" field of the first FixtureScene component in a scene's objects.
 std::string FindFixtureLevel(const json& node) {
   if (node.is_object()) {
-    if (node.value("type", "") == "FixtureScene") {
-      const json& fields = node.value("fields", json::object());
-      if (fields.contains("level") && fields["level"].is_string()) return fields["level"].get<std::string>();
+    const auto type = node.find("type");
+    const auto fields = node.find("fields");
+    if (type != node.end() && type->is_string() && *type == "FixtureScene" && fields != node.end() &&
+        fields->is_object()) {
+      const auto level = fields->find("level");
+      if (level != fields->end() && level->is_string()) return level->get<std::string>();
     }
     for (const auto& [key, value] : node.items())
       if (std::string found = FindFixtureLevel(value); !found.empty()) return found;

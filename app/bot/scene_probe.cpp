@@ -73,7 +73,7 @@ float GrownScale(const GameObject& go) {
   for (const engine::Transform* t = &go.transform(); t; t = t->parent()) {
     if (t->gameObject().GetComponent<engine::Canvas>() && !t->parent()) break;
     scale *= std::fabs(t->localScale().x) < std::fabs(t->localScale().y) ? std::fabs(t->localScale().x)
-                                                                          : std::fabs(t->localScale().y);
+                                                                         : std::fabs(t->localScale().y);
   }
   return scale;
 }
@@ -181,7 +181,8 @@ std::optional<Vector2> BasketPoint(const LevelController& level, int index) {
                                                               rt->TransformPoint(local));
   }
   if (!OnScreen(screen)) return std::nullopt;
-  const bool reaches = HitsObject(screen, basket->gameObject()) || (box && HitsObject(screen, box->gameObject()));
+  const bool reaches =
+      HitsObject(screen, basket->gameObject()) || (box && HitsObject(screen, box->gameObject()));
   if (!reaches) return std::nullopt;
   return screen;
 }
@@ -219,8 +220,11 @@ std::optional<Vector2> EmptyPoint() {
   if (!events) return std::nullopt;
   const float w = static_cast<float>(engine::Screen::width());
   const float h = static_cast<float>(engine::Screen::height());
-  const Vector2 candidates[] = {{w * 0.03f, h * 0.97f}, {w * 0.97f, h * 0.97f}, {w * 0.5f, h * 0.97f},
-                                {w * 0.03f, h * 0.5f},  {w * 0.97f, h * 0.5f}};
+  const Vector2 candidates[] = {{w * 0.03f, h * 0.97f},
+                                {w * 0.97f, h * 0.97f},
+                                {w * 0.5f, h * 0.97f},
+                                {w * 0.03f, h * 0.5f},
+                                {w * 0.97f, h * 0.5f}};
   for (const Vector2& p : candidates) {
     engine::PointerEventData data;
     data.position = p;

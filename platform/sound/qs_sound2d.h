@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio_source.h"
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/routine.h"
@@ -25,8 +26,6 @@
 
 namespace engine {
 class AudioClip;
-class AudioListener;
-class AudioSource;
 class GameObject;
 }  // namespace engine
 

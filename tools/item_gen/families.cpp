@@ -97,17 +97,17 @@ void HangingTop(MeshBuilder& m, const Block& b, const Style& s) {
   const float shoulder = Hanger(m, b, 0.44f * z.z);
   const float hem = b.floor() + 0.05f + (b.size.y - 0.4f) * 0.12f * s.amount();
   m.Use(Main);
-  Taper(m, {0, (shoulder + hem) * 0.5f, 0}, shoulder - hem, {0.46f * z.x, 0.74f * z.z},
-        {0.40f * z.x, 0.70f * z.z});
+  Taper(m, {0, (shoulder + hem) * 0.5f, 0}, shoulder - hem, {0.5f * z.x, 0.6f * z.z}, {0.40f * z.x, 0.62f * z.z});
   // Sleeves hang down the sides.
   const float sleeve = (shoulder - hem) * (s.second() ? 0.45f : 0.8f);
+  const float arm = std::min(0.18f, 0.08f * z.z);
   for (float side : {-1.0f, 1.0f})
-    Beam(m, {0, shoulder - 0.1f, side * 0.36f * z.z}, {0, shoulder - sleeve, side * 0.45f * z.z},
-         0.26f * std::min(z.x, 1.2f));
+    Beam(m, {0, shoulder - 0.06f, side * (0.31f * z.z + arm * 0.5f)},
+         {0, shoulder - sleeve, side * (0.46f * z.z - arm * 0.5f)}, arm * 2);
   m.Use(s.swap(Accent, Trim));
   for (float side : {-1.0f, 1.0f})
-    Beam(m, {0, shoulder - sleeve + 0.05f, side * 0.448f * z.z}, {0, shoulder - sleeve - 0.05f, side * 0.45f * z.z},
-         0.3f * std::min(z.x, 1.2f));
+    Beam(m, {0, shoulder - sleeve + 0.04f, side * (0.46f * z.z - arm * 0.5f)},
+         {0, shoulder - sleeve - 0.06f, side * (0.465f * z.z - arm * 0.5f)}, arm * 2.2f);
   m.Use(Accent);
   Taper(m, {0, shoulder + 0.02f, 0}, 0.14f, {0.44f * z.x, 0.3f * z.z}, {0.3f * z.x, 0.22f * z.z});
   if (s.three() == 1) Taper(m, {0, hem + 0.06f, 0}, 0.12f, {0.48f * z.x, 0.76f * z.z}, {0.48f * z.x, 0.75f * z.z});

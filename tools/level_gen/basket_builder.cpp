@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/item_type.h"
+#include "engine/camera.h"
 #include "tools/level_gen/framing.h"
 #include "tools/level_gen/models.h"
 #include "tools/level_gen/prefab_json.h"
@@ -157,9 +158,11 @@ Json BasketNode(const LevelDesc& level, const SpriteSizes& sprites) {
                     {"cullingMask", 1 << kBasketLayer},
                     {"depth", -1},
                     {"farClipPlane", 80},
+                    {"fieldOfView", engine::Camera::FocalLengthToFieldOfView(cam.focal, 24)},
                     {"focalLength", cam.focal},
                     {"nearClipPlane", 0.3},
                     {"orthographic", false},
+                    {"orthographicSize", 5},
                     {"rect", Json::array({0, 0, 1, 0.25})},
                     {"sensorSize", Json::array({36, 24})},
                     {"usePhysicalProperties", false}});

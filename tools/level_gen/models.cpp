@@ -152,8 +152,8 @@ const Colour kPastelColours[mat::kPastels] = {
     {0.74f, 0.86f, 0.98f}, {1.00f, 0.84f, 0.72f}, {0.86f, 0.94f, 0.74f}, {0.96f, 0.78f, 0.92f},
 };
 const Colour kWallColours[mat::kWalls] = {
-    {0.99f, 0.95f, 0.91f}, {0.93f, 0.96f, 0.99f}, {0.97f, 0.93f, 0.98f},
-    {0.94f, 0.98f, 0.94f}, {1.00f, 0.95f, 0.88f}, {0.99f, 0.92f, 0.93f},
+    {0.98f, 0.91f, 0.86f}, {0.86f, 0.92f, 0.97f}, {0.93f, 0.88f, 0.96f},
+    {0.88f, 0.95f, 0.89f}, {0.99f, 0.92f, 0.80f}, {0.98f, 0.87f, 0.88f},
 };
 
 const Colour kToyColours[mat::kToys] = {
@@ -268,7 +268,8 @@ bool WriteModels(const std::filesystem::path& assets) {
   };
   for (int i = 0; i < mat::kPastels; ++i) mats.push_back({mat::Pastel(i), "Opaque", kPastelColours[i]});
   for (int i = 0; i < mat::kToys; ++i) mats.push_back({mat::Toy(i), "Opaque", kToyColours[i]});
-  for (int i = 0; i < mat::kWalls; ++i) mats.push_back({mat::Wall(i), "Opaque", kWallColours[i]});
+  // Walls are unlit: a soft even backdrop behind the closet.
+  for (int i = 0; i < mat::kWalls; ++i) mats.push_back({mat::Wall(i), "Unlit", kWallColours[i]});
   for (const Mat& m : mats)
     if (!WriteText(assets / (m.path + ".mat"), MatText(m.shader, m.colour))) return false;
   return true;

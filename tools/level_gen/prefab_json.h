@@ -1,6 +1,7 @@
 // Small helpers that write the engine's prefab JSON (see engine/prefab.h).
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,17 @@ using engine::Vector3;
 
 inline Json Vec(Vector3 v) { return Json::array({v.x, v.y, v.z}); }
 
+// Euler angles as the prefab writer gives them back: each in [0, 360).
+inline Vector3 Degrees360(Vector3 e) {
+  auto wrap = [](float a) {
+    a = std::fmod(a, 360.0f);
+    return a < 0 ? a + 360.0f : a;
+  };
+  return {wrap(e.x), wrap(e.y), wrap(e.z)};
+}
+
 inline Json Transform(Vector3 pos, Vector3 rot = {0, 0, 0}, Vector3 scale = {1, 1, 1}) {
-  return Json{{"position", Vec(pos)}, {"rotation", Vec(rot)}, {"scale", Vec(scale)}};
+  return Json{{"position", Vec(pos)}, {"rotation", Vec(Degrees360(rot))}, {"scale", Vec(scale)}};
 }
 
 // An object; `id` empty: none.

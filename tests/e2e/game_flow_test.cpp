@@ -1,0 +1,141 @@
+// The game played by the auto-player from the outside: the binary runs
+// headless with a fresh data folder, the auto-player taps and drags through
+// synthetic pointer input, and the tests read what the run logged (the
+// auto-player names the title, cash and stars it sees when a level starts
+// and when the next one has loaded) and what the store holds afterwards.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+
+#include "e2e/game_process.h"
+
+using e2e::GameRun;
+using e2e::RunGame;
+using e2e::StoredInt;
+using e2e::TempDir;
+
+namespace {
+
+constexpr int kWelcomeCash = 200;
+
+// The cash text the auto-player saw on the HUD of the loaded next level.
+std::optional<int> HudCash(const GameRun& run, const std::string& level) {
+  const std::string line = run.LineWith("Bot: " + level + " loaded:");
+  std::smatch m;
+  if (!std::regex_search(line, m, std::regex("cash \"([0-9]+)\""))) return std::nullopt;
+  return std::stoi(m[1]);
+}
+
+TEST(E2EGameFlow, AFreshStartPlaysLevelOneToTheSuccessScreenAndIntoLevelTwo) {
+  TempDir data("fresh");
+  const GameRun run = RunGame(data.path(), "--scene GameScene --bot");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+
+  // The first start of a run waits for the tap; the title is the first level's.
+  EXPECT_TRUE(run.Has("Bot: level1 waits for a tap to start")) << run.output;
+  EXPECT_TRUE(run.Has("Bot: level1 started: title \"LEVEL 1\", cash \"200\", stars 000")) << run.output;
+  // The first success screen ever only offers the multiplied reward, free.
+  EXPECT_TRUE(run.Has("Bot: level1: took the multiplied reward")) << run.output;
+  EXPECT_EQ(StoredInt(data.path(), "Player_FirstGetMultiple"), 1);
+
+  // Level 2 is stored and shown, with its stars dark again.
+  EXPECT_EQ(StoredInt(data.path(), "TidyNest_PlayerLevel"), 2);
+  EXPECT_EQ(StoredInt(data.path(), "TidyNest_PlayerLoop").value_or(0), 0);
+  EXPECT_TRUE(run.Has("Bot: level2 loaded: title \"LEVEL 2\"")) << run.output;
+  EXPECT_NE(run.LineWith("Bot: level2 loaded:").find("stars 000"), std::string::npos) << run.output;
+
+  // A full level: rate 1, three stars, 100 times the multiplier on top of
+  // the welcome award, and the HUD shows what is stored.
+  EXPECT_EQ(StoredInt(data.path(), "progress"), 100);
+  EXPECT_EQ(StoredInt(data.path(), "start1"), 2);
+  const int cash = StoredInt(data.path(), "TidyNest_PlayerCash").value_or(-1);
+  const int reward = cash - kWelcomeCash;
+  EXPECT_TRUE(reward == 200 || reward == 300 || reward == 500) << "cash " << cash;
+  EXPECT_EQ(HudCash(run, "level2"), cash) << run.output;
+}
+
+TEST(E2EGameFlow, FinishingLevelThirtyGoesToLevelThreeOfTheNextLoop) {
+  TempDir data("loop");
+  e2e::StoreInts(data.path(), {{"TidyNest_PlayerLevel", 30},
+                               {"TidyNest_PlayerLoop", 0},
+                               {"Player_FirstAward", 1},
+                               {"Player_FirstGetMultiple", 1},
+                               {"TidyNest_PlayerCash", 1000}});
+  const GameRun run = RunGame(data.path(), "--scene GameScene --bot");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(run.Has("Bot: level30 started: title \"LEVEL 30\"")) << run.output;
+  // Not the first success screen: the plain reward, 100 for a full level.
+  EXPECT_TRUE(run.Has("Bot: level30: took the plain reward")) << run.output;
+  EXPECT_EQ(StoredInt(data.path(), "TidyNest_PlayerCash"), 1100);
+  EXPECT_EQ(StoredInt(data.path(), "TidyNest_PlayerLevel"), 3);
+  EXPECT_EQ(StoredInt(data.path(), "TidyNest_PlayerLoop"), 1);
+  EXPECT_TRUE(run.Has("Bot: level3 loaded: title \"LEVEL 31\"")) << run.output;
+  EXPECT_EQ(StoredInt(data.path(), "start30"), 2);
+}
+
+// Ending a level early by a HUD button: the level is left where the button
+// first shows, and the success screen pays for the rate the button gives.
+struct ButtonCase {
+  std::string mode;    // --bot-finish
+  std::string button;  // what the auto-player presses
+  double from, to;     // where the placed share must lie when it presses
+  bool fullRate;       // the complete button counts as a full level
+  int skipFlag;        // "currentGameLevelSkip"
+};
+
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.mode; }
+
+class E2EFinishButton : public ::testing::TestWithParam<ButtonCase> {};
+
+TEST_P(E2EFinishButton, EndsTheLevelWithTheRateOfTheButton) {
+  const ButtonCase& c = GetParam();
+  TempDir data("button-" + c.mode);
+  const GameRun run = RunGame(data.path(), "--scene GameScene --bot --bot-finish=" + c.mode);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::string line = run.LineWith("Bot: level1: pressing " + c.button + " at ");
+  ASSERT_FALSE(line.empty()) << run.output;
+  const double placed = std::stod(line.substr(line.find(" at ") + 4));
+  EXPECT_GE(placed, c.from);
+  EXPECT_LT(placed, c.to);
+
+  const int percent = c.fullRate ? 100 : static_cast<int>(std::floor(100 * placed + 1e-4));
+  EXPECT_EQ(StoredInt(data.path(), "progress"), percent) << "placed " << placed;
+  const int highestStar = percent >= 100 ? 2 : percent >= 80 ? 1 : 0;
+  EXPECT_EQ(StoredInt(data.path(), "start1"), highestStar);
+  EXPECT_EQ(StoredInt(data.path(), "currentGameLevelSkip"), c.skipFlag);
+  EXPECT_EQ(StoredInt(data.path(), "TidyNest_PlayerLevel"), 2);
+  const int reward = StoredInt(data.path(), "TidyNest_PlayerCash").value_or(0) - kWelcomeCash;
+  // The first reward is multiplied (2, 3 or 5 times the plain one).
+  EXPECT_TRUE(reward == 2 * percent || reward == 3 * percent || reward == 5 * percent) << reward;
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, E2EFinishButton,
+                         ::testing::Values(ButtonCase{"complete", "Complete", 0.75, 1.0, true, 1},
+                                           ButtonCase{"next", "Next", 0.55, 0.75, false, 0}),
+                         [](const auto& info) { return info.param.mode; });
+
+TEST(E2EGameFlow, AfterRestartTheLevelWaitsForATapAndIsPlayedAgain) {
+  TempDir data("restart");
+  const GameRun run = RunGame(data.path(), "--scene GameScene --bot --bot-restart");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(run.Has("Bot: level1: pressing Restart after the first stroke")) << run.output;
+  // Once for the first start of the run, once after the restart.
+  EXPECT_EQ(run.Count("Bot: level1 waits for a tap to start"), 2) << run.output;
+  EXPECT_FALSE(run.Has("Bot: level1 started by itself")) << run.output;
+  // The restart does not advance the level; finishing it does.
+  EXPECT_EQ(StoredInt(data.path(), "TidyNest_PlayerLevel"), 2);
+  EXPECT_EQ(run.Count("Bot: level1 started: title \"LEVEL 1\", cash \"200\", stars 000"), 2) << run.output;
+}
+
+TEST(E2EGameFlow, AfterTheSuccessScreenTheNextLevelStartsByItself) {
+  TempDir data("chain");
+  const GameRun run = RunGame(data.path(), "--scene GameScene --bot=2");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(run.Has("Bot: level2 started by itself")) << run.output;
+  EXPECT_FALSE(run.Has("Bot: level2 waits for a tap to start")) << run.output;
+  EXPECT_TRUE(run.Has("Bot: level2: took the plain reward")) << run.output;
+  EXPECT_EQ(StoredInt(data.path(), "TidyNest_PlayerLevel"), 3);
+}
+
+}  // namespace
