@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <functional>
@@ -144,6 +145,25 @@ class GameTest : public ::testing::Test {
       if (engine::Transform* t = root->transform().FindDeep(name)) return &t->gameObject();
     }
     return nullptr;
+  }
+
+  // Runs until another scene has loaded and its game manager has started.
+  GameManager* WaitForReload(double seconds) {
+    const int before = engine::SceneManager::GetActiveScene().handle;
+    const bool loaded = RunUntil(
+        [before] { return engine::SceneManager::GetActiveScene().handle != before && GameManager::Instance; },
+        seconds);
+    return loaded ? GameManager::Instance.get() : nullptr;
+  }
+
+  // Raises progress to `ratio` of the level's total in steps of 5 % (as
+  // placed items do), one frame apart.
+  void FillTo(GameManager& gm, float ratio) {
+    const float target = gm.total * ratio;
+    while (gm.progress < target - 1e-4f) {
+      gm.ChangeProgress(std::min(gm.total * 0.05f, target - gm.progress));
+      e().Step();
+    }
   }
 
   static float LocalX(const engine::Ref<UIEvent>& button) { return button->transform().localPosition().x; }

@@ -50,13 +50,14 @@ TEST_F(GameLevelFlowTest, FullProgressEndsTheLevelOpensTheSuccessScreenAndLoadsT
   Tap(first.tapToStart);
   Run(1);
   ASSERT_GT(first.total, 0);
-  first.ChangeProgress(first.total);
+  FillTo(first, 1);
+  EXPECT_TRUE(first.achieve3);
   EXPECT_EQ(first.door->alpha(), 1);  // the curtain blocks input
   EXPECT_TRUE(first.door->blocksRaycasts);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("CuntDown"), 1 - 1);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("CuntDown"), 0);
 
   // Back move 0.7 s, 1.5 s, then 0.6 + 0.25 + 2 s of celebration.
-  Run(4.9);
+  Run(4.95);
   EXPECT_FALSE(OpenSuccess());
   EXPECT_EQ(engine::PlayerPrefs::GetInt(GameManager::levelSaveKey), 1);
   ASSERT_TRUE(RunUntil([] { return OpenSuccess() != nullptr; }, 0.3));
@@ -68,13 +69,9 @@ TEST_F(GameLevelFlowTest, FullProgressEndsTheLevelOpensTheSuccessScreenAndLoadsT
   ASSERT_TRUE(
       RunUntil([] { return OpenSuccess() && OpenSuccess()->rvCash->transform().localScale().x >= 1; }, 6));
   Tap(OpenSuccess()->rvCash);
-  ASSERT_TRUE(RunUntil(
-      [] {
-        GameManager* gm = GameManager::Instance.get();
-        return gm && gm->tempLevel == 2 && !ScreenFade::isScreenFade;
-      },
-      15));
-  GameManager& second = *GameManager::Instance;
+  GameManager* next = WaitForReload(15);
+  ASSERT_TRUE(next);
+  GameManager& second = *next;
   EXPECT_EQ(GameManager::level, 2);
   EXPECT_EQ(second.levelText->text(), "LEVEL 2");
   ASSERT_TRUE(second.levelController);
@@ -91,8 +88,9 @@ TEST_F(GameLevelFlowTest, RestartReloadsTheSameLevelAndWaitsForATapWithoutTheHin
   first.ChangeProgress(first.total * 0.3f);
   Tap(first.restart);
   EXPECT_TRUE(first.restart->Interrupt);
-  ASSERT_TRUE(RunUntil([&] { return GameManager::Instance && GameManager::Instance.get() != &first; }, 3));
-  GameManager& again = *GameManager::Instance;
+  GameManager* reloaded = WaitForReload(3);
+  ASSERT_TRUE(reloaded);
+  GameManager& again = *reloaded;
   EXPECT_EQ(again.levelText->text(), "LEVEL 2");
   EXPECT_EQ(again.progress, 0);
   EXPECT_TRUE(StartScreenShown(again));
@@ -115,7 +113,7 @@ TEST_F(GameLevelFlowTest, CompleteShutsTheCurtainOverTheFinishedRoomAndRatesTheL
   GameManager& gm = Load(3);
   Tap(gm.tapToStart);
   Run(1);
-  gm.ChangeProgress(gm.total * 0.76f);
+  FillTo(gm, 0.76f);
   Run(0.3);
   ASSERT_TRUE(gm.showComplete);
   Tap(gm.complete);
@@ -151,7 +149,7 @@ TEST_F(GameLevelFlowTest, NoSkipButtonOncePastFiftyFivePercent) {
   GameManager& gm = Load(2);
   Tap(gm.tapToStart);
   Run(1);
-  gm.ChangeProgress(gm.total * 0.6f);
+  FillTo(gm, 0.6f);
   gm.ChangeProgress(-gm.total * 0.2f);
   Run(20);
   EXPECT_FALSE(gm.next_rv->gameObject().activeSelf());

@@ -58,6 +58,8 @@ TEST_F(SuccessInGameSceneTest, EndOfLevelRewardThenNextLevel) {
   const int32_t cashBefore = first->Cash;
   const int32_t levelBefore = GameManager::level;
 
+  ASSERT_GT(first->total, 0) << "the level's baskets hold items";
+  first->progress = first->total;  // every item placed
   first->LevelFinish();
   ASSERT_TRUE(e().RunUntil([] { return Success::Instance.alive(); }, 600))
       << "the end sequence opens the screen";
@@ -70,9 +72,9 @@ TEST_F(SuccessInGameSceneTest, EndOfLevelRewardThenNextLevel) {
   const int32_t paid = s.curCashCount;
   EXPECT_GT(paid, 0);
 
-  ASSERT_TRUE(e().RunUntil([&] { return GameManager::Instance.get() != first; }, 600))
+  ASSERT_TRUE(
+      e().RunUntil([&] { return GameManager::Instance && GameManager::Instance.get() != first; }, 600))
       << "the fade reloads the game scene";
-  ASSERT_TRUE(GameManager::Instance);
   EXPECT_EQ(GameManager::level, levelBefore + 1);
   e().RunFrames(2);
   EXPECT_EQ(GameManager::Instance->Cash, cashBefore + paid);

@@ -56,7 +56,7 @@ enum class ItemClass { Dress, Shoes, Trousers, Sundries };
 
 struct KindLook {
   Family family;
-  int colour;        // index into the pastel palette
+  int colour;          // index into the pastel palette
   engine::Color trim;  // hanger, sole, band or metal
 };
 

@@ -56,7 +56,9 @@ std::array<Color, kPartCount> SkinColours(const SkinRow& s) {
 const char* kPartSuffix[kPartCount] = {"", "_trim", "_accent"};
 
 std::string KindMesh(const KindRow& k) { return "models/items/" + Lower(k.key); }
-std::string KindMaterial(const KindRow& k, int part) { return "materials/items/" + Lower(k.key) + kPartSuffix[part]; }
+std::string KindMaterial(const KindRow& k, int part) {
+  return "materials/items/" + Lower(k.key) + kPartSuffix[part];
+}
 std::string SkinMesh(const SkinRow& s) { return "models/items/skin/" + Lower(s.key); }
 std::string SkinMaterial(const SkinRow& s, int part) {
   return "materials/items/skin/" + Lower(s.key) + kPartSuffix[part];
@@ -98,7 +100,8 @@ Color LookColour(const KindRow& k, int n, const SkinRow* skin, size_t slot, size
   if (slots > 1 && slot == 0) return Color(0.95f, 0.92f, 0.88f);  // the patches' card
   if (!skin) return Pastel(LookOf(k.kind).colour + 5 * n);
   const Theme& t = ThemeOf(skin->index);
-  return Color::Lerp(t.main, n % 2 ? Color::white() : t.accent, 0.08f + 0.1f * static_cast<float>((n - 1) % 4));
+  return Color::Lerp(t.main, n % 2 ? Color::white() : t.accent,
+                     0.08f + 0.1f * static_cast<float>((n - 1) % 4));
 }
 
 const SkinRow* FindSkin(const std::vector<SkinRow>& skins, ItemType kind, int n) {
@@ -113,15 +116,16 @@ Json Vec(Vector3 v) { return Json::array({v.x, v.y, v.z}); }
 Json TransformAt(Vector3 position) {
   return {{"position", Vec(position)}, {"rotation", Vec({})}, {"scale", Vec(Vector3::one())}};
 }
-Json Ref(const std::string& id, const std::string& component) { return {{"ref", id}, {"component", component}}; }
+Json Ref(const std::string& id, const std::string& component) {
+  return {{"ref", id}, {"component", component}};
+}
 
 Json ModelObject(Vector3 position, const std::string& mesh, const std::vector<std::string>& materials) {
   return {{"name", "model"},
           {"id", "model"},
           {"transform", TransformAt(position)},
-          {"components",
-           Json::array({{{"type", "MeshFilter"}, {"fields", {{"mesh", mesh}}}},
-                        {{"type", "MeshRenderer"}, {"fields", {{"materials", materials}}}}})}};
+          {"components", Json::array({{{"type", "MeshFilter"}, {"fields", {{"mesh", mesh}}}},
+                                      {{"type", "MeshRenderer"}, {"fields", {{"materials", materials}}}}})}};
 }
 
 // The placed item: root (item, hit box, input relay) > body > [cloth >] model.
@@ -131,12 +135,10 @@ Json ItemPrefab(const KindRow& k, const std::string& mesh, const std::vector<std
   const bool bones = itemClass == ItemClass::Dress || itemClass == ItemClass::Trousers;
   const float half = static_cast<float>(k.height) * 0.5f;
 
-  Json fields = {{"type", static_cast<int>(k.kind)},
-                 {"body", Ref("body", "Transform")},
-                 {"collider", Ref("root", "BoxCollider")},
-                 {"uiEvent", Ref("root", "UIEvent")},
-                 {"renderer", Ref("model", "MeshRenderer")},
-                 {"data", {{"Length", 0}, {"Width", 0}, {"Height", 0}}}};
+  Json fields = {
+      {"type", static_cast<int>(k.kind)},         {"body", Ref("body", "Transform")},
+      {"collider", Ref("root", "BoxCollider")},   {"uiEvent", Ref("root", "UIEvent")},
+      {"renderer", Ref("model", "MeshRenderer")}, {"data", {{"Length", 0}, {"Width", 0}, {"Height", 0}}}};
   if (bones) fields["boneCollider"] = Ref("body", "DynamicBoneCollider");
   if (itemClass == ItemClass::Sundries) fields["filter"] = Ref("model", "MeshFilter");
 
@@ -160,10 +162,11 @@ Json ItemPrefab(const KindRow& k, const std::string& mesh, const std::vector<std
   return {{"name", k.key},
           {"id", "root"},
           {"transform", TransformAt({})},
-          {"components", Json::array({{{"type", ComponentName(itemClass)}, {"fields", fields}},
-                                      {{"type", "BoxCollider"},
-                                       {"fields", {{"center", Vec({})}, {"isTrigger", false}, {"size", Vec(size)}}}},
-                                      {{"type", "UIEvent"}, {"fields", {{"Interrupt", false}}}}})},
+          {"components",
+           Json::array({{{"type", ComponentName(itemClass)}, {"fields", fields}},
+                        {{"type", "BoxCollider"},
+                         {"fields", {{"center", Vec({})}, {"isTrigger", false}, {"size", Vec(size)}}}},
+                        {{"type", "UIEvent"}, {"fields", {{"Interrupt", false}}}}})},
           {"children", Json::array({body})}};
 }
 
@@ -189,9 +192,8 @@ Json SkinObjectPrefab(int n, const std::string& mesh, const std::vector<std::str
   return {{"name", std::to_string(n)},
           {"layer", 8},
           {"transform", TransformAt({})},
-          {"components",
-           Json::array({{{"type", "MeshFilter"}, {"fields", {{"mesh", mesh}}}},
-                        {{"type", "MeshRenderer"}, {"fields", {{"materials", materials}}}}})}};
+          {"components", Json::array({{{"type", "MeshFilter"}, {"fields", {{"mesh", mesh}}}},
+                                      {{"type", "MeshRenderer"}, {"fields", {{"materials", materials}}}}})}};
 }
 
 // The look of an item from basket object n over the template's model and materials.
@@ -242,13 +244,15 @@ void AddModelsAndMaterials(const std::vector<KindRow>& kinds, const std::vector<
   for (const KindRow& k : kinds) {
     AddMesh(out, KindMesh(k), k, 0);
     const auto colours = KindColours(k);
-    for (int p = 0; p < kPartCount; ++p) AddMaterial(out, KindMaterial(k, p), colours[static_cast<size_t>(p)]);
+    for (int p = 0; p < kPartCount; ++p)
+      AddMaterial(out, KindMaterial(k, p), colours[static_cast<size_t>(p)]);
   }
   for (const SkinRow& s : skins) {
     const KindRow& k = kinds[static_cast<size_t>(s.kind)];
     AddMesh(out, SkinMesh(s), k, kSkinStyle + s.skin);
     const auto colours = SkinColours(s);
-    for (int p = 0; p < kPartCount; ++p) AddMaterial(out, SkinMaterial(s, p), colours[static_cast<size_t>(p)]);
+    for (int p = 0; p < kPartCount; ++p)
+      AddMaterial(out, SkinMaterial(s, p), colours[static_cast<size_t>(p)]);
   }
   // What the look tables ask for: plain looks first, so that a path that
   // every skin shares takes the plain colours; then each skin's own (skin 1
@@ -263,7 +267,8 @@ void AddModelsAndMaterials(const std::vector<KindRow>& kinds, const std::vector<
         for (size_t i = 0; i < look.materials.size(); ++i) {
           SkinRow theme;
           theme.index = row ? row->index : static_cast<int>(k.kind) + skin;
-          AddMaterial(out, look.materials[i], LookColour(k, n, skin > 0 ? &theme : nullptr, i, look.materials.size()));
+          AddMaterial(out, look.materials[i],
+                      LookColour(k, n, skin > 0 ? &theme : nullptr, i, look.materials.size()));
         }
       }
     }
@@ -292,8 +297,10 @@ bool AddPrefabs(const std::vector<KindRow>& kinds, const std::vector<SkinRow>& s
   for (const SkinRow& s : skins) {
     const KindRow& k = kinds[static_cast<size_t>(s.kind)];
     const std::string suffix = "_" + std::to_string(s.skin);
-    if (!add(Lower(k.itemPath) + s.key + ".prefab", ItemPrefab(k, SkinMesh(s), SkinMaterials(s)))) return false;
-    if (!add(Lower(k.redPath) + k.key + "Red" + suffix + ".prefab", GhostPrefab(k, k.key + "Red" + suffix, SkinMesh(s))))
+    if (!add(Lower(k.itemPath) + s.key + ".prefab", ItemPrefab(k, SkinMesh(s), SkinMaterials(s))))
+      return false;
+    if (!add(Lower(k.redPath) + k.key + "Red" + suffix + ".prefab",
+             GhostPrefab(k, k.key + "Red" + suffix, SkinMesh(s))))
       return false;
     // The skin's basket objects, at its path with "*" as the object's name.
     std::string folder = Lower(s.path);

@@ -97,7 +97,8 @@ void HangingTop(MeshBuilder& m, const Block& b, const Style& s) {
   const float shoulder = Hanger(m, b, 0.44f * z.z);
   const float hem = b.floor() + 0.05f + (b.size.y - 0.4f) * 0.12f * s.amount();
   m.Use(Main);
-  Taper(m, {0, (shoulder + hem) * 0.5f, 0}, shoulder - hem, {0.5f * z.x, 0.6f * z.z}, {0.40f * z.x, 0.62f * z.z});
+  Taper(m, {0, (shoulder + hem) * 0.5f, 0}, shoulder - hem, {0.5f * z.x, 0.6f * z.z},
+        {0.40f * z.x, 0.62f * z.z});
   // Sleeves hang down the sides.
   const float sleeve = (shoulder - hem) * (s.second() ? 0.45f : 0.8f);
   const float arm = std::min(0.18f, 0.08f * z.z);
@@ -110,7 +111,8 @@ void HangingTop(MeshBuilder& m, const Block& b, const Style& s) {
          {0, shoulder - sleeve - 0.06f, side * (0.465f * z.z - arm * 0.5f)}, arm * 2.2f);
   m.Use(Accent);
   Taper(m, {0, shoulder + 0.02f, 0}, 0.14f, {0.44f * z.x, 0.3f * z.z}, {0.3f * z.x, 0.22f * z.z});
-  if (s.three() == 1) Taper(m, {0, hem + 0.06f, 0}, 0.12f, {0.48f * z.x, 0.76f * z.z}, {0.48f * z.x, 0.75f * z.z});
+  if (s.three() == 1)
+    Taper(m, {0, hem + 0.06f, 0}, 0.12f, {0.48f * z.x, 0.76f * z.z}, {0.48f * z.x, 0.75f * z.z});
 }
 
 void HangingCape(MeshBuilder& m, const Block& b, const Style& s) {
@@ -118,7 +120,8 @@ void HangingCape(MeshBuilder& m, const Block& b, const Style& s) {
   const float shoulder = Hanger(m, b, 0.3f * z.z);
   const float hem = b.floor() + 0.05f;
   m.Use(Main);
-  Taper(m, {0, (shoulder + hem) * 0.5f, 0}, shoulder - hem, {0.8f * z.x, 0.95f * z.z}, {0.3f * z.x, 0.36f * z.z});
+  Taper(m, {0, (shoulder + hem) * 0.5f, 0}, shoulder - hem, {0.8f * z.x, 0.95f * z.z},
+        {0.3f * z.x, 0.36f * z.z});
   m.Use(Accent);
   Ellipsoid(m, {0.1f * z.x, shoulder - 0.05f, 0}, {0.25f * z.x, 0.22f, 0.22f * z.z}, 8, 4);
   m.Use(s.swap(Trim, Accent));
@@ -154,8 +157,11 @@ void Necktie(MeshBuilder& m, const Block& b, const Style& s) {
   m.Use(Main);
   const float w = s.second() ? 0.3f : 0.4f;
   Slab(m, {0, 0, 0},
-       {{-0.08f * z.x, top - 0.2f}, {0.08f * z.x, top - 0.2f}, {w * 0.5f * z.x, b.floor() + 0.3f},
-        {0, b.floor() + 0.05f}, {-w * 0.5f * z.x, b.floor() + 0.3f}},
+       {{-0.08f * z.x, top - 0.2f},
+        {0.08f * z.x, top - 0.2f},
+        {w * 0.5f * z.x, b.floor() + 0.3f},
+        {0, b.floor() + 0.05f},
+        {-w * 0.5f * z.x, b.floor() + 0.3f}},
        0.06f, Axis::Z);
   m.Use(s.swap(Trim, Accent));
   for (int i = 0; i < 3; ++i) {
@@ -181,7 +187,8 @@ void FoldedTop(MeshBuilder& m, const Block& b, const Style& s) {
     // A stripe across the front.
     RoundedBox(m, {0, y + 0.02f, 0}, {0.92f * z.x, 0.12f, 0.86f * z.z}, 0.04f);
   } else {
-    RoundedBox(m, {0.22f * z.x, y + h * 0.5f + 0.12f, -0.18f * z.z}, {0.18f * z.x, 0.04f, 0.16f * z.z}, 0.02f);
+    RoundedBox(m, {0.22f * z.x, y + h * 0.5f + 0.12f, -0.18f * z.z}, {0.18f * z.x, 0.04f, 0.16f * z.z},
+               0.02f);
   }
 }
 
@@ -225,8 +232,8 @@ void Scarf(MeshBuilder& m, const Block& b, const Style& s) {
   RoundedBox(m, {0, b.floor() + h * 0.5f, 0}, {0.8f * z.x, h, 0.7f * z.z}, 0.08f);
   m.Use(s.swap(Accent, Main));
   for (int i = -1; i <= 1; ++i)
-    RoundedBox(m, {static_cast<float>(i) * 0.24f * z.x, b.floor() + h * 0.5f, 0}, {0.08f * z.x, h * 1.04f, 0.72f * z.z},
-               0.03f);
+    RoundedBox(m, {static_cast<float>(i) * 0.24f * z.x, b.floor() + h * 0.5f, 0},
+               {0.08f * z.x, h * 1.04f, 0.72f * z.z}, 0.03f);
   m.Use(Trim);
   // Fringes at both ends.
   for (float side : {-1.0f, 1.0f})
@@ -259,8 +266,8 @@ void Box(MeshBuilder& m, const Block& b, const Style& s) {
   m.Use(Accent);
   if (s.second()) {
     // A ribbon over the lid.
-    RoundedBox(m, {0, b.floor() + body * 0.5f + lid * 0.5f, 0}, {0.14f * z.x, body + lid + 0.02f, 0.95f * z.z},
-               0.02f);
+    RoundedBox(m, {0, b.floor() + body * 0.5f + lid * 0.5f, 0},
+               {0.14f * z.x, body + lid + 0.02f, 0.95f * z.z}, 0.02f);
   } else {
     // A handle slot on the front.
     RoundedBox(m, {0, b.floor() + body * 0.6f, -0.44f * z.z}, {0.3f * z.x, 0.1f * z.y, 0.04f}, 0.02f);
@@ -291,8 +298,8 @@ void Shoe(MeshBuilder& m, const Block& b, const Foot& f, float shaft, const Styl
   m.Use(Trim);
   RoundedBox(m, {f.x, y0 + sole * 0.5f, 0}, {f.width, sole, f.length}, 0);
   m.Use(Main);
-  RoundedBox(m, {f.x, y0 + sole + f.height * 0.25f, -0.05f * f.length}, {f.width * 0.94f, f.height * 0.5f, f.length * 0.9f},
-             0.08f);
+  RoundedBox(m, {f.x, y0 + sole + f.height * 0.25f, -0.05f * f.length},
+             {f.width * 0.94f, f.height * 0.5f, f.length * 0.9f}, 0.08f);
   RoundedBox(m, {f.x, y0 + sole + (f.height * 0.5f + shaft) * 0.5f, 0.26f * f.length},
              {f.width * 0.9f, f.height * 0.5f + shaft, f.length * 0.42f}, 0.06f);
   m.Use(s.swap(Accent, Trim));
@@ -300,8 +307,8 @@ void Shoe(MeshBuilder& m, const Block& b, const Foot& f, float shaft, const Styl
     RoundedBox(m, {f.x, y0 + sole + f.height * 0.5f + shaft - 0.04f, 0.26f * f.length},
                {f.width * 0.95f, 0.1f, f.length * 0.46f}, 0.03f);
   else
-    RoundedBox(m, {f.x, y0 + sole + f.height * 0.5f, -0.12f * f.length}, {f.width * 0.5f, 0.05f, f.length * 0.3f},
-               0);
+    RoundedBox(m, {f.x, y0 + sole + f.height * 0.5f, -0.12f * f.length},
+               {f.width * 0.5f, 0.05f, f.length * 0.3f}, 0);
 }
 
 Foot FootOf(const Block& b, float side) {
@@ -337,8 +344,8 @@ void Sandals(MeshBuilder& m, const Block& b, const Style& s) {
     for (float at : {-0.25f, 0.05f})
       Taper(m, {f.x, y0 + 0.16f, at * f.length}, 0.12f, {f.width * 1.02f, 0.1f}, {f.width * 0.8f, 0.08f});
     m.Use(s.swap(Accent, Main));
-    Beam(m, {f.x - f.width * 0.5f, y0 + 0.14f, 0.3f * f.length}, {f.x + f.width * 0.5f, y0 + 0.14f, 0.3f * f.length},
-         0.06f);
+    Beam(m, {f.x - f.width * 0.5f, y0 + 0.14f, 0.3f * f.length},
+         {f.x + f.width * 0.5f, y0 + 0.14f, 0.3f * f.length}, 0.06f);
   }
 }
 
@@ -377,13 +384,15 @@ void Bra(MeshBuilder& m, const Block& b, const Style& s) {
   const float r = std::min(0.2f * z.x, 0.4f * z.z);
   m.Use(Main);
   for (float side : {-1.0f, 1.0f})
-    Ellipsoid(m, {side * 0.21f * z.x, b.floor() + 0.14f, 0}, {r, 0.16f, r * (s.second() ? 0.9f : 1.0f)}, 8, 4);
+    Ellipsoid(m, {side * 0.21f * z.x, b.floor() + 0.14f, 0}, {r, 0.16f, r * (s.second() ? 0.9f : 1.0f)}, 8,
+              4);
   m.Use(s.swap(Trim, Accent));
-  Beam(m, {-0.45f * z.x, b.floor() + 0.05f, -0.1f * z.z}, {0.45f * z.x, b.floor() + 0.05f, -0.1f * z.z}, 0.07f);
+  Beam(m, {-0.45f * z.x, b.floor() + 0.05f, -0.1f * z.z}, {0.45f * z.x, b.floor() + 0.05f, -0.1f * z.z},
+       0.07f);
   m.Use(Accent);
   for (float side : {-1.0f, 1.0f})
-    Beam(m, {side * 0.21f * z.x, b.floor() + 0.28f, 0.05f}, {side * 0.3f * z.x, b.floor() + 0.04f, 0.42f * z.z},
-         0.04f);
+    Beam(m, {side * 0.21f * z.x, b.floor() + 0.28f, 0.05f},
+         {side * 0.3f * z.x, b.floor() + 0.04f, 0.42f * z.z}, 0.04f);
 }
 
 void ChestPatch(MeshBuilder& m, const Block& b, const Style& s) {
@@ -395,7 +404,8 @@ void ChestPatch(MeshBuilder& m, const Block& b, const Style& s) {
   m.Use(Trim);
   const float r = std::min(0.17f * z.x, 0.3f * z.z);
   for (float side : {-1.0f, 1.0f})
-    Cylinder(m, {side * 0.22f * z.x, b.floor() + 0.09f, 0}, 0.06f, r, r * 0.85f, Axis::Y, s.second() ? 6 : 10);
+    Cylinder(m, {side * 0.22f * z.x, b.floor() + 0.09f, 0}, 0.06f, r, r * 0.85f, Axis::Y,
+             s.second() ? 6 : 10);
   m.Use(Accent);
   for (float side : {-1.0f, 1.0f})
     Cylinder(m, {side * 0.22f * z.x, b.floor() + 0.13f, 0}, 0.03f, r * 0.3f, r * 0.3f, Axis::Y, 6);
@@ -493,8 +503,8 @@ void Sunglasses(MeshBuilder& m, const Block& b, const Style& s) {
   Beam(m, {-0.08f * z.x, y + 0.04f, -0.2f * z.z}, {0.08f * z.x, y + 0.04f, -0.2f * z.z}, 0.04f);
   for (float side : {-1.0f, 1.0f}) {
     Beam(m, {side * (0.21f * z.x + r), y, -0.2f * z.z}, {side * (0.21f * z.x + r), y, 0.3f * z.z}, 0.04f);
-    Beam(m, {side * 0.21f * z.x - r, y + r * 0.9f, -0.21f * z.z}, {side * 0.21f * z.x + r, y + r * 0.9f, -0.21f * z.z},
-         0.035f);
+    Beam(m, {side * 0.21f * z.x - r, y + r * 0.9f, -0.21f * z.z},
+         {side * 0.21f * z.x + r, y + r * 0.9f, -0.21f * z.z}, 0.035f);
   }
   m.Use(Accent);
   RoundedBox(m, {0, b.floor() + 0.02f, 0.1f * z.z}, {0.6f * z.x, 0.04f, 0.3f * z.z}, 0.01f);
@@ -545,7 +555,8 @@ void TravelBag(MeshBuilder& m, const Block& b, const Style& s) {
   m.Use(Main);
   Cylinder(m, {0, y, 0}, 0.84f * z.x, r, r, Axis::X, 10);
   m.Use(s.swap(Accent, Trim));
-  for (float side : {-1.0f, 1.0f}) Cylinder(m, {side * 0.43f * z.x, y, 0}, 0.05f, r * 1.02f, r * 1.02f, Axis::X, 10);
+  for (float side : {-1.0f, 1.0f})
+    Cylinder(m, {side * 0.43f * z.x, y, 0}, 0.05f, r * 1.02f, r * 1.02f, Axis::X, 10);
   m.Use(Trim);
   Handle(m, {0, y + r * 0.95f, 0}, 0.2f * z.x, 0.22f * z.y, 0.07f, Axis::X);
   m.Use(Accent);
@@ -562,8 +573,8 @@ void Backpack(MeshBuilder& m, const Block& b, const Style& s) {
   m.Use(Trim);
   Handle(m, {0, b.floor() + h, 0.05f * z.z}, 0.12f * z.x, 0.1f * z.y, 0.05f, Axis::X);
   for (float side : {-1.0f, 1.0f})
-    Beam(m, {side * 0.22f * z.x, b.floor() + h * 0.9f, 0.37f * z.z}, {side * 0.26f * z.x, b.floor() + 0.1f, 0.37f * z.z},
-         0.07f);
+    Beam(m, {side * 0.22f * z.x, b.floor() + h * 0.9f, 0.37f * z.z},
+         {side * 0.26f * z.x, b.floor() + 0.1f, 0.37f * z.z}, 0.07f);
   m.Use(Accent);
   RoundedBox(m, {0, b.floor() + h * 0.5f, -0.36f * z.z}, {0.18f * z.x, 0.06f, 0.04f}, 0.02f);
 }
@@ -576,7 +587,8 @@ void Pillow(MeshBuilder& m, const Block& b, const Style& s) {
   m.Use(s.swap(Accent, Trim));
   RoundedBox(m, {0, b.floor() + h * 0.5f, 0}, {0.93f * z.x, h * 0.2f, 0.48f * z.z}, 0.05f);
   m.Use(Accent);
-  Cylinder(m, {0, b.floor() + h * (s.second() ? 0.75f : 0.5f), -0.24f * z.z}, 0.04f, 0.07f, 0.07f, Axis::Z, 8);
+  Cylinder(m, {0, b.floor() + h * (s.second() ? 0.75f : 0.5f), -0.24f * z.z}, 0.04f, 0.07f, 0.07f, Axis::Z,
+           8);
 }
 
 // ---------------------------------------------------------------- princess and treasure
@@ -662,44 +674,120 @@ MeshBuilder BuildModel(Family family, Vector3 size, int style) {
   const Block b{size, size * 0.5f};
   const Style s{style};
   switch (family) {
-    case Family::HangingDress: HangingDress(m, b, s); break;
-    case Family::HangingSkirt: HangingSkirt(m, b, s); break;
-    case Family::HangingTop: HangingTop(m, b, s); break;
-    case Family::HangingCape: HangingCape(m, b, s); break;
-    case Family::HangingTrousers: HangingTrousers(m, b, s); break;
-    case Family::Necktie: Necktie(m, b, s); break;
-    case Family::FoldedTop: FoldedTop(m, b, s); break;
-    case Family::FoldedTrousers: FoldedTrousers(m, b, s); break;
-    case Family::Towel: Towel(m, b, s); break;
-    case Family::Scarf: Scarf(m, b, s); break;
-    case Family::Roll: Roll(m, b, s); break;
-    case Family::Box: Box(m, b, s); break;
-    case Family::Sceptre: Sceptre(m, b, s); break;
-    case Family::Shoes: Shoes(m, b, s); break;
-    case Family::Boots: Boots(m, b, s); break;
-    case Family::Sandals: Sandals(m, b, s); break;
-    case Family::Socks: Socks(m, b, s); break;
-    case Family::Underpants: Underpants(m, b, s); break;
-    case Family::Bra: Bra(m, b, s); break;
-    case Family::ChestPatch: ChestPatch(m, b, s); break;
-    case Family::Belt: Belt(m, b, s); break;
-    case Family::Bowtie: Bowtie(m, b, s); break;
-    case Family::Bracelet: Bracelet(m, b, s); break;
-    case Family::Watch: Watch(m, b, s); break;
-    case Family::Necklace: Necklace(m, b, s); break;
-    case Family::Pearls: Pearls(m, b, s); break;
-    case Family::Sunglasses: Sunglasses(m, b, s); break;
-    case Family::Handbag: Handbag(m, b, s); break;
-    case Family::ShoulderBag: ShoulderBag(m, b, s); break;
-    case Family::TravelBag: TravelBag(m, b, s); break;
-    case Family::Backpack: Backpack(m, b, s); break;
-    case Family::Pillow: Pillow(m, b, s); break;
-    case Family::Crown: Crown(m, b, s); break;
-    case Family::Doll: Doll(m, b, s); break;
-    case Family::Banknotes: Banknotes(m, b, s); break;
-    case Family::GoldBar: GoldBar(m, b, s); break;
-    case Family::Coins: Coins(m, b, s); break;
-    case Family::Diamond: Diamond(m, b, s); break;
+    case Family::HangingDress:
+      HangingDress(m, b, s);
+      break;
+    case Family::HangingSkirt:
+      HangingSkirt(m, b, s);
+      break;
+    case Family::HangingTop:
+      HangingTop(m, b, s);
+      break;
+    case Family::HangingCape:
+      HangingCape(m, b, s);
+      break;
+    case Family::HangingTrousers:
+      HangingTrousers(m, b, s);
+      break;
+    case Family::Necktie:
+      Necktie(m, b, s);
+      break;
+    case Family::FoldedTop:
+      FoldedTop(m, b, s);
+      break;
+    case Family::FoldedTrousers:
+      FoldedTrousers(m, b, s);
+      break;
+    case Family::Towel:
+      Towel(m, b, s);
+      break;
+    case Family::Scarf:
+      Scarf(m, b, s);
+      break;
+    case Family::Roll:
+      Roll(m, b, s);
+      break;
+    case Family::Box:
+      Box(m, b, s);
+      break;
+    case Family::Sceptre:
+      Sceptre(m, b, s);
+      break;
+    case Family::Shoes:
+      Shoes(m, b, s);
+      break;
+    case Family::Boots:
+      Boots(m, b, s);
+      break;
+    case Family::Sandals:
+      Sandals(m, b, s);
+      break;
+    case Family::Socks:
+      Socks(m, b, s);
+      break;
+    case Family::Underpants:
+      Underpants(m, b, s);
+      break;
+    case Family::Bra:
+      Bra(m, b, s);
+      break;
+    case Family::ChestPatch:
+      ChestPatch(m, b, s);
+      break;
+    case Family::Belt:
+      Belt(m, b, s);
+      break;
+    case Family::Bowtie:
+      Bowtie(m, b, s);
+      break;
+    case Family::Bracelet:
+      Bracelet(m, b, s);
+      break;
+    case Family::Watch:
+      Watch(m, b, s);
+      break;
+    case Family::Necklace:
+      Necklace(m, b, s);
+      break;
+    case Family::Pearls:
+      Pearls(m, b, s);
+      break;
+    case Family::Sunglasses:
+      Sunglasses(m, b, s);
+      break;
+    case Family::Handbag:
+      Handbag(m, b, s);
+      break;
+    case Family::ShoulderBag:
+      ShoulderBag(m, b, s);
+      break;
+    case Family::TravelBag:
+      TravelBag(m, b, s);
+      break;
+    case Family::Backpack:
+      Backpack(m, b, s);
+      break;
+    case Family::Pillow:
+      Pillow(m, b, s);
+      break;
+    case Family::Crown:
+      Crown(m, b, s);
+      break;
+    case Family::Doll:
+      Doll(m, b, s);
+      break;
+    case Family::Banknotes:
+      Banknotes(m, b, s);
+      break;
+    case Family::GoldBar:
+      GoldBar(m, b, s);
+      break;
+    case Family::Coins:
+      Coins(m, b, s);
+      break;
+    case Family::Diamond:
+      Diamond(m, b, s);
+      break;
   }
   return m;
 }

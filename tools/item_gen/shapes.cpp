@@ -45,7 +45,8 @@ void RoundedBox(MeshBuilder& m, Vector3 c, Vector3 size, float bevel) {
   for (int a = 0; a < 3; ++a)
     for (float s : {-1.0f, 1.0f}) {
       const Vector3 q0 = S(a, s, -1, -1), q1 = S(a, s, 1, -1), q2 = S(a, s, 1, 1), q3 = S(a, s, -1, 1);
-      m.Quad(P(a, q0.x, q0.y, q0.z), P(a, q1.x, q1.y, q1.z), P(a, q2.x, q2.y, q2.z), P(a, q3.x, q3.y, q3.z), c);
+      m.Quad(P(a, q0.x, q0.y, q0.z), P(a, q1.x, q1.y, q1.z), P(a, q2.x, q2.y, q2.z), P(a, q3.x, q3.y, q3.z),
+             c);
     }
   if (bevel <= 0) return;
   // Edges between faces a and b, along the third axis.
@@ -62,7 +63,8 @@ void RoundedBox(MeshBuilder& m, Vector3 c, Vector3 size, float bevel) {
             return s;
           };
           const Vector3 lo = signs(-1), hi = signs(1);
-          m.Quad(P(a, lo.x, lo.y, lo.z), P(a, hi.x, hi.y, hi.z), P(b, hi.x, hi.y, hi.z), P(b, lo.x, lo.y, lo.z), c);
+          m.Quad(P(a, lo.x, lo.y, lo.z), P(a, hi.x, hi.y, hi.z), P(b, hi.x, hi.y, hi.z),
+                 P(b, lo.x, lo.y, lo.z), c);
         }
     }
   for (float sx : {-1.0f, 1.0f})

@@ -37,7 +37,8 @@ std::vector<SkinRow> SkinRows(const std::vector<KindRow>& kinds);
 std::string SkinTableText(const std::vector<SkinRow>& skins);
 
 // The basket kinds of each level prefab "level{N}.prefab" in `levelDir`, by N.
-std::map<int, std::vector<ItemType>> ReadLevelBaskets(const std::filesystem::path& levelDir, std::string& error);
+std::map<int, std::vector<ItemType>> ReadLevelBaskets(const std::filesystem::path& levelDir,
+                                                      std::string& error);
 
 // Offer rows "level{L}_{slot}" for L = 1..`levelCount`: up to three skins
 // that the level after L (which the bought skin dresses) has baskets for,

@@ -14,6 +14,12 @@ namespace level_gen {
 
 enum class WardrobeKind { Stacked, Arrayed, Celled };
 
+// A wardrobe's boards: a stacked wardrobe stands on a thick base, as deep as
+// the floor slab its pointer input needs under the grid.
+inline constexpr float kBoard = 0.12f;
+inline constexpr float kStackedBase = 0.5f;
+inline float BaseThickness(WardrobeKind k) { return k == WardrobeKind::Stacked ? kStackedBase : kBoard; }
+
 // How a wardrobe moves when it is opened.
 enum class Motion {
   None,

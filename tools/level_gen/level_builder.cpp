@@ -14,8 +14,6 @@ namespace level_gen {
 
 namespace {
 
-constexpr float kBoard = 0.12f;  // thickness of a wardrobe's boards
-
 const char* KindName(WardrobeKind k) {
   switch (k) {
     case WardrobeKind::Stacked: return "StackedWardrobe";
@@ -40,7 +38,9 @@ Vector3 OpenPos(const WardrobeDesc& w) {
 
 Box BoxAt(const WardrobeDesc& w, Vector3 centre) {
   const Vector3 half(w.length * 0.5f + kBoard, GridHeight(w) * 0.5f + kBoard, w.width * 0.5f + kBoard);
-  return {centre - half, centre + half};
+  Box b{centre - half, centre + half};
+  b.min.y -= BaseThickness(w.kind) - kBoard;
+  return b;
 }
 
 Json CameraJson(const Pose& p) {
@@ -97,11 +97,12 @@ Json WardrobeModel(const WardrobeDesc& w) {
     return model;
   }
   // A cubby or a hanging space: pastel back, wooden sides, top and bottom.
-  AddChild(model, Piece("Back", mesh::kBox, inside, {0, 0, W / 2 + kBoard / 2}, {L + 2 * kBoard, H + 2 * kBoard, kBoard}));
-  AddChild(model, Piece("Left", mesh::kBox, mat::kWood, {-(L / 2 + kBoard / 2), 0, 0}, {kBoard, H + 2 * kBoard, W}));
-  AddChild(model, Piece("Right", mesh::kBox, mat::kWood, {L / 2 + kBoard / 2, 0, 0}, {kBoard, H + 2 * kBoard, W}));
+  AddChild(model, Piece("Back", mesh::kBox, inside, {0, kBoard / 2, W / 2 + kBoard / 2}, {L + 2 * kBoard, H + kBoard, kBoard}));
+  AddChild(model, Piece("Left", mesh::kBox, mat::kWood, {-(L / 2 + kBoard / 2), kBoard / 2, 0}, {kBoard, H + kBoard, W}));
+  AddChild(model, Piece("Right", mesh::kBox, mat::kWood, {L / 2 + kBoard / 2, kBoard / 2, 0}, {kBoard, H + kBoard, W}));
   AddChild(model, Piece("Top", mesh::kBox, mat::kWood, {0, H / 2 + kBoard / 2, 0}, {L, kBoard, W}));
-  AddChild(model, Piece("Bottom", mesh::kBox, mat::kWood, {0, -(H / 2 + kBoard / 2), 0}, {L, kBoard, W}));
+  const float base = BaseThickness(w.kind);
+  AddChild(model, Piece("Bottom", mesh::kBox, mat::kWood, {0, -(H / 2 + base / 2), 0}, {L + 2 * kBoard, base, W}));
   if (w.kind == WardrobeKind::Arrayed) {
     AddChild(model, Piece("Rail", mesh::kRodX, mat::kMetal, {0, H / 2 - 0.22f, 0}, {L, 0.09f, 0.09f}));
     AddChild(model, Piece("RailHolder", mesh::kPostY, mat::kMetal, {-L / 2 + 0.05f, H / 2 - 0.12f, 0}, {0.1f, 0.22f, 0.1f}));
@@ -109,7 +110,7 @@ Json WardrobeModel(const WardrobeDesc& w) {
   }
   if (w.motion == Motion::Tray || w.motion == Motion::Lift) {
     // A pull handle on the front edge.
-    const float y = w.motion == Motion::Tray ? -(H / 2 + kBoard / 2) : H / 2 + kBoard / 2;
+    const float y = w.motion == Motion::Tray ? -(H / 2 + base / 2) : H / 2 + kBoard / 2;
     AddChild(model, Piece("Handle", mesh::kRodX, mat::kBrass, {0, y, -(W / 2 + 0.08f)}, {std::min(L * 0.4f, 1.2f), 0.09f, 0.09f}));
   }
   return model;

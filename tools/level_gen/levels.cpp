@@ -15,7 +15,6 @@ namespace {
 using K = ItemType;
 using engine::Vector3;
 
-constexpr float kBoard = 0.12f;  // a wardrobe's boards, as the builder draws them
 constexpr float kGap = 0.04f;    // between neighbouring wardrobes
 
 WardrobeDesc Make(WardrobeKind kind, int length, int width, int height, std::vector<K> accepts, int inside) {
@@ -57,7 +56,7 @@ WardrobeDesc Hides(WardrobeDesc w, std::vector<std::string> ids) {
   return w;
 }
 
-float BoxHeight(const WardrobeDesc& w) { return static_cast<float>(w.height) + 2 * kBoard; }
+float BoxHeight(const WardrobeDesc& w) { return static_cast<float>(w.height) + kBoard + BaseThickness(w.kind); }
 
 // Stands the wardrobes in columns (wardrobe numbers, bottom to top), the
 // columns side by side and centred on x = 0, the lowest wardrobes at y = 0.
@@ -85,7 +84,7 @@ std::vector<DecorDesc> Arrange(std::vector<WardrobeDesc>& ws, const std::vector<
     float y = 0;
     for (int i : columns[c]) {
       WardrobeDesc& w = ws[static_cast<size_t>(i - 1)];
-      w.pos = Vector3(cx, y + BoxHeight(w) / 2, 1 - static_cast<float>(w.width) / 2);
+      w.pos = Vector3(cx, y + BaseThickness(w.kind) + static_cast<float>(w.height) / 2, 1 - static_cast<float>(w.width) / 2);
       y += BoxHeight(w) + kGap;
     }
     if (tallest - heights[c] >= 1.7f)
@@ -128,6 +127,8 @@ LevelDesc Level(Recipe r) {
   // Decoration x is given from the closet's edge: negative values stand left
   // of it, positive ones right of it; y from the floor.
   for (DecorDesc d : r.decor) {
+    for (const DecorDesc& other : l.decor)
+      if (other.id == d.id) d.id += std::to_string(l.decor.size());
     d.pos.x = d.pos.x < 0 ? left - 0.2f + d.pos.x : right + 0.2f + d.pos.x;
     d.pos.y += kFloorY;
     l.decor.push_back(d);
@@ -138,7 +139,6 @@ LevelDesc Level(Recipe r) {
 DecorDesc Plant(float x, float size = 1.1f) { return {"plant", DecorKind::Plant, {x, 0, 0.2f}, size, 0}; }
 DecorDesc Lamp(float x) { return {"lamp", DecorKind::Lamp, {x, 0, 0.3f}, 1.3f, 0}; }
 DecorDesc Mirror(float x, float y) { return {"mirror", DecorKind::Mirror, {x, y, 1.2f}, 1.3f, 0}; }
-DecorDesc Crate(float x, int colour) { return {"crate", DecorKind::Crate, {x, 0, 0}, 1.0f, colour}; }
 
 // Level 1 teaches the game: a hanging rail above a shelf, framed so that the
 // guide's hand points at the rail at (180, 250) and at the shelf at
@@ -152,7 +152,9 @@ LevelDesc Level1() {
                        {{K::Dress, 4}, {K::Towel, 2}, {K::Box, 4}},
                        {},
                        {Plant(-1.3f, 1.2f), Mirror(-0.9f, 4.7f)}});
-  l.decor.push_back({"cupboard", DecorKind::Cabinet, {0, 7.45f, 0.4f}, 4.6f, 0});
+  const WardrobeDesc& rail = l.wardrobes[0];
+  const float top = rail.pos.y + static_cast<float>(rail.height) / 2 + kBoard;
+  l.decor.push_back({"cupboard", DecorKind::Cabinet, {0, top + 1.03f, 0.4f}, 4.6f, 0});
   l.wardrobes[0].framing = Framing{{3, 0, 0}, {0, 330}, 0.95f, 24};
   l.wardrobes[1].framing = Framing{{28, 0, 0}, {0, 60}, 0.95f, 24};
   l.overviewFraming = Framing{{0, 0, 0}, {180, -50}, 0.64f, 24};
@@ -213,11 +215,11 @@ std::vector<Recipe> Recipes() {
                {Plant(-0.9f), Mirror(0.6f, 3.5f)}});
   r.push_back({7,
                0,
-               {R(3, 3, 4, {K::Jacket, K::LooseCoat}, 3), R(2, 3, 4, {K::Windbreaker}, 3), S(3, 3, 2, {K::Box2}, 5),
+               {R(3, 3, 4, {K::Jacket, K::LooseCoat}, 3), R(3, 3, 4, {K::Windbreaker}, 3), S(3, 3, 2, {K::Box2}, 5),
                 S(2, 3, 2, {K::Shoes6}, 1), D(3, 3, {K::Underpants, K::Bowtie, K::Underpants3}, 2),
                 D(2, 3, {K::Socks, K::Sunglasses1}, 6)},
                {{5, 3, 1}, {6, 4, 2}},
-               {{K::Jacket, 2}, {K::LooseCoat, 1}, {K::Windbreaker, 2}, {K::Box2, 1}, {K::Shoes6, 1},
+               {{K::Jacket, 2}, {K::LooseCoat, 1}, {K::Windbreaker, 3}, {K::Box2, 1}, {K::Shoes6, 1},
                 {K::Underpants, 3}, {K::Bowtie, 3}, {K::Underpants3, 3}, {K::Socks, 3}, {K::Sunglasses1, 3}},
                {},
                {Lamp(0.5f)}});

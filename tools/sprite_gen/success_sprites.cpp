@@ -1,5 +1,6 @@
 // The success screen: panel, gauge and its wave, stars, the multiplier bar
 // with its arrow, the two reward buttons and the ribbon.
+#include <cmath>
 #include <string>
 
 #include "tools/sprite_gen/palette.h"
@@ -11,6 +12,7 @@ namespace sprite_gen {
 using namespace palette;
 
 namespace {
+constexpr float kPi = 3.14159265358979f;
 
 Image BigStar(bool lit) {
   const int n = 128;
@@ -87,17 +89,20 @@ void DrawSuccess(SpriteOut& out) {
   }
   {
     // The gauge's liquid: wavy top, plain below; its height stretches.
-    const int w = 256, h = 160;
+    constexpr int w = 256, h = 160;
     Image img(w, h);
-    Shape body = RoundRect(w / 2.0f, h / 2.0f + 18, w / 2.0f, h / 2.0f - 18, 0);
-    for (float x = 0; x <= w + 32; x += 64) body = Union(std::move(body), Circle(x, 42, 26));
-    body = Subtract(std::move(body), Circle(32, 10, 26));
-    body = Subtract(std::move(body), Circle(96, 10, 26));
-    body = Subtract(std::move(body), Circle(160, 10, 26));
-    body = Subtract(std::move(body), Circle(224, 10, 26));
+    // Below a sine line: two waves across, crests 16 pixels high.
+    auto top = [](float x) { return 34 + 8 * std::sin(x / w * 4 * kPi); };
+    auto slope = [](float x) { return 8 * 4 * kPi / w * std::cos(x / w * 4 * kPi); };
+    Shape body{[=](float x, float y) {
+                 float k = slope(x);
+                 return (top(x) - y) / std::sqrt(1 + k * k);
+               },
+               0, 20, static_cast<float>(w), static_cast<float>(h)};
     Shape inside = Intersect(std::move(body), RoundRect(w / 2.0f, h / 2.0f, w / 2.0f, h / 2.0f, 0));
     img.Fill(inside, VerticalGradient(Hex(0xffb3c6), 20, Hex(0xf27b98), h));
-    img.Fill(Intersect(inside, RoundRect(w / 2.0f, 40, w / 2.0f, 12, 0)), Hex(0xffffff, 0.35f), 2);
+    Shape crest{[=](float x, float y) { return std::fabs(y - top(x) - 7) - 3; }, 0, 20, static_cast<float>(w), 60};
+    img.Fill(Intersect(inside, crest), Hex(0xffffff, 0.4f), 1.5f);
     out.Save(img, "UI/Success/wave", std::array<float, 4>{0, 8, 0, 64});
   }
   out.Save(BigStar(true), "UI/Success/star");
