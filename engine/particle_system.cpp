@@ -36,10 +36,9 @@ Vector3 FieldAcceleration(const ParticleSystem& ps, const Particle& p) {
   const auto& fields = ParticleSystemForceField::All();
   if (fields.empty()) return {};
   const bool local = ps.main.simulationSpace == ParticleSystemSimulationSpace::Local;
-  const Vector3 world = ps.WorldPosition(p);
   Vector3 a;
   for (const ParticleSystemForceField* f : fields) {
-    if (!f->Reaches(world)) continue;
+    if (f->range > 0 && !f->Reaches(ps.WorldPosition(p))) continue;
     Vector3 at = f->transform().position();
     if (local) at = ps.transform().InverseTransformPoint(at);
     a += (at - p.position) * f->gravity - p.velocity * f->drag;

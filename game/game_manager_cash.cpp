@@ -6,9 +6,9 @@
 #include "engine/component.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/particle_force_field.h"
 #include "engine/player_prefs.h"
 #include "engine/random.h"
-#include "engine/serialize.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "engine/tween.h"
@@ -24,16 +24,6 @@ constexpr int32_t kCountUpSteps = 20;
 // Seconds of game time between two throttled sounds (a hair under 0.1 s, so
 // that sounds six frames apart still both play despite rounding).
 constexpr double kSoundGap = 0.1 - 1e-4;
-
-// The coin effect's force field pulls its particles with this gravity.
-void SetForceFieldGravity(engine::GameObject& field, float gravity) {
-  for (const auto& c : field.components()) {
-    if (std::string_view(c->TypeName()) != "ParticleSystemForceField") continue;
-    engine::Json fields = {{"gravity", gravity}};
-    engine::Archive ar(fields, true, nullptr, field.name());
-    c->Serialize(ar);
-  }
-}
 }  // namespace
 
 // ---------------------------------------------------------------- cash
@@ -85,7 +75,8 @@ engine::Routine GameManager::CashCountUp(int32_t addCash, std::string par,
     if (engine::Transform* field = fx->transform().FindDeep("fengcang")) {
       const float barY = cashBar ? cashBar->transform().localPosition().y : 0.0f;
       field->SetLocalPosition({400 / b, (barY - 75) / b, 0});
-      SetForceFieldGravity(field->gameObject(), engine::Random::Range(4.0f, 4.5f));
+      if (auto* pull = field->gameObject().GetComponent<engine::ParticleSystemForceField>())
+        pull->gravity = engine::Random::Range(4.0f, 4.5f);
     }
   }
   co_await engine::WaitForSeconds(0.5f);

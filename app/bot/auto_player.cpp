@@ -1,6 +1,7 @@
 #include "app/bot/auto_player.h"
 
 #include <cmath>
+#include <functional>
 #include <iostream>
 
 #include "app/bot/scene_probe.h"
@@ -85,10 +86,12 @@ engine::Routine AutoPlayer::Play() {
 
 engine::Routine AutoPlayer::PlayLevel(int index) {
   const LevelPlan& lp = plans[static_cast<size_t>(index)];
-  co_await WaitFor("the level to be built", [this] {
+  const std::function<bool()> built = [this] {
     LevelController* c = FindLevel();
     return c && c != level_.get();
-  });
+  };
+  Expect("the level to be built");
+  co_await WaitFor(&built);
   level_ = FindLevel();
   if (level_->LevelName() != lp.plan.level) {
     Finish(kExitStuck,
@@ -114,19 +117,21 @@ engine::Routine AutoPlayer::PlayLevel(int index) {
     co_return;
   }
   if (InFixture()) {
-    co_await WaitFor("every wardrobe of " + LevelLabel() + " to be full", [this] {
+    const std::function<bool()> full = [this] {
       LevelController* c = level_.get();
       if (!c) return false;
       for (const auto& w : c->wardrobes)
         if (w && w->GetFillRate() < 1) return false;
       return true;
-    });
+    };
+    Expect("every wardrobe of " + LevelLabel() + " to be full");
+    co_await WaitFor(&full);
     engine::Debug::Log("Bot: " + LevelLabel() + " finished: every wardrobe is full");
     co_return;
   }
   if (stopped_) {
-    const std::string button = options.finish == FinishMode::Next ? "Next" : "Complete";
-    engine::Debug::Log("Bot: " + LevelLabel() + ": pressing " + button + " at " +
+    const char* button = options.finish == FinishMode::Next ? "Next" : "Complete";
+    engine::Debug::Log("Bot: " + LevelLabel() + ": pressing " + std::string(button) + " at " +
                        std::to_string(PlacedRatio()) + " of the items placed");
     co_await TapButton(button);
   }
@@ -135,6 +140,7 @@ engine::Routine AutoPlayer::PlayLevel(int index) {
 }
 
 engine::Routine AutoPlayer::StartLevel() {
+  const std::function<bool()> idle = [this] { return level_ && level_->state == LevelState::Idle; };
   waitingFor_ = "the start of " + LevelLabel();
   bool tapped = false;
   double tappedAt = 0;
@@ -168,34 +174,43 @@ engine::Routine AutoPlayer::StartLevel() {
     co_await NextFrame{};
   }
   if (!tapped) engine::Debug::Log("Bot: " + LevelLabel() + " started by itself");
-  co_await WaitFor("the opening camera move of " + LevelLabel(),
-                   [this] { return level_ && level_->state == LevelState::Idle; });
+  Expect("the opening camera move of " + LevelLabel());
+  co_await WaitFor(&idle);
   co_await WaitForSettledCamera();
 }
 
 engine::Routine AutoPlayer::OpenWardrobe(int index, int visit) {
   const solver::PlanVisit& v = plans[static_cast<size_t>(index)].plan.visits[static_cast<size_t>(visit)];
   const std::string label = "wardrobe " + std::to_string(v.wardrobe);
+  std::optional<Vector2> p;
+  double at = 0;
+  const std::function<bool()> idle = [this] { return level_ && level_->state == LevelState::Idle; };
+  const std::function<bool()> tappable = [this, &p, &v] {
+    return level_ && (p = WardrobePoint(*level_, v.wardrobe, v.tapWorld)).has_value();
+  };
+  const std::function<bool()> leaving = [this, &at] {
+    return !level_ || level_->state != LevelState::Idle || Now() - at > kRetrySeconds;
+  };
+  const std::function<bool()> arrived = [this, &v] {
+    return level_ && level_->state == LevelState::Place &&
+           level_->curWardrobe.get() == level_->wardrobes[static_cast<size_t>(v.wardrobe - 1)].get();
+  };
   for (;;) {
-    co_await WaitFor("the closet view", [this] { return level_ && level_->state == LevelState::Idle; });
+    Expect("the closet view");
+    co_await WaitFor(&idle);
     co_await WaitForSettledCamera();
-    std::optional<Vector2> p;
-    co_await WaitFor(label + " to be tappable", [this, &p, &v] {
-      return level_ && (p = WardrobePoint(*level_, v.wardrobe, v.tapWorld)).has_value();
-    });
+    Expect(label + " to be tappable");
+    co_await WaitFor(&tappable);
     co_await Pause(0.6f);
     if (!level_ || !(p = WardrobePoint(*level_, v.wardrobe, v.tapWorld))) continue;
     Tap(*p);
-    const double at = Now();
-    waitingFor_ = "the camera to fly to " + label;
-    co_await engine::WaitUntil(
-        [this, at] { return !level_ || level_->state != LevelState::Idle || Now() - at > kRetrySeconds; });
+    at = Now();
+    Expect("the camera to fly to " + label);
+    co_await WaitFor(&leaving);
     if (level_ && level_->state != LevelState::Idle) break;
   }
-  co_await WaitFor("the camera on " + label, [this, &v] {
-    return level_ && level_->state == LevelState::Place &&
-           level_->curWardrobe.get() == level_->wardrobes[static_cast<size_t>(v.wardrobe - 1)].get();
-  });
+  Expect("the camera on " + label);
+  co_await WaitFor(&arrived);
   co_await WaitForSettledCamera();
 }
 
@@ -209,8 +224,9 @@ engine::Routine AutoPlayer::BackToCloset() {
   } else {
     co_await TapButton("Finish");
   }
-  co_await WaitFor("the way back to the closet",
-                   [this] { return level_ && level_->state == LevelState::Idle; });
+  const std::function<bool()> idle = [this] { return level_ && level_->state == LevelState::Idle; };
+  Expect("the way back to the closet");
+  co_await WaitFor(&idle);
 }
 
 engine::Routine AutoPlayer::PlayStroke(int index, int visit, int stroke) {
@@ -259,43 +275,52 @@ engine::Routine AutoPlayer::PlayStroke(int index, int visit, int stroke) {
 
 engine::Routine AutoPlayer::SelectBasket(int basket) {
   const std::string label = "basket " + std::to_string(basket + 1);
+  std::optional<Vector2> p;
+  double at = 0;
+  const std::function<bool()> tappable = [this, basket, &p] {
+    return level_ && (p = BasketPoint(*level_, basket)).has_value();
+  };
+  const std::function<bool()> selected = [this, basket] {
+    BasketController* row = level_ ? level_->basketController.get() : nullptr;
+    return !row || level_->curBasket.get() == row->baskets[static_cast<size_t>(basket)].get();
+  };
+  const std::function<bool()> selectedOrLate = [&selected, &at] {
+    return selected() || Now() - at > kRetrySeconds;
+  };
   for (;;) {
-    std::optional<Vector2> p;
-    co_await WaitFor(label + " to be tappable",
-                     [this, basket, &p] { return level_ && (p = BasketPoint(*level_, basket)).has_value(); });
+    Expect(label + " to be tappable");
+    co_await WaitFor(&tappable);
     co_await Pause(0.4f);
     if (!level_ || !(p = BasketPoint(*level_, basket))) continue;
     Tap(*p);
-    const double at = Now();
-    waitingFor_ = label + " to be selected";
-    co_await engine::WaitUntil([this, basket, at] {
-      BasketController* row = level_ ? level_->basketController.get() : nullptr;
-      return !row || level_->curBasket.get() == row->baskets[static_cast<size_t>(basket)].get() ||
-             Now() - at > kRetrySeconds;
-    });
-    BasketController* row = level_ ? level_->basketController.get() : nullptr;
-    if (!row || level_->curBasket.get() == row->baskets[static_cast<size_t>(basket)].get()) break;
+    at = Now();
+    Expect(label + " to be selected");
+    co_await WaitFor(&selectedOrLate);
+    if (selected()) break;
   }
   selected_ = basket;
   // The selected basket rises before the ghost follows the pointer.
   co_await engine::WaitForSeconds(static_cast<float>(solver::kRowSettleSeconds));
 }
 
-engine::Routine AutoPlayer::TapButton(std::string name) {
+engine::Routine AutoPlayer::TapButton(const char* name) {
+  std::optional<Vector2> previous;
+  // Tappable at the same point in two frames running: it has stopped moving.
+  const std::function<bool()> still = [name, &previous] {
+    const std::optional<Vector2> p = TapPoint(name);
+    const bool same =
+        p && previous && std::fabs(p->x - previous->x) < 0.5f && std::fabs(p->y - previous->y) < 0.5f;
+    previous = p;
+    return same;
+  };
   for (;;) {
-    auto previous = std::make_shared<std::optional<Vector2>>();
-    // Tappable at the same point in two frames running: it has stopped moving.
-    co_await WaitFor("the " + name + " button", [name, previous] {
-      std::optional<Vector2> p = TapPoint(name);
-      const bool still = p && *previous && std::fabs(p->x - (*previous)->x) < 0.5f &&
-                         std::fabs(p->y - (*previous)->y) < 0.5f;
-      *previous = p;
-      return still;
-    });
+    previous.reset();
+    Expect(std::string("the ") + name + " button");
+    co_await WaitFor(&still);
     co_await Pause(0.5f);
-    if (std::optional<Vector2> p = TapPoint(name)) {
+    if (const std::optional<Vector2> p = TapPoint(name)) {
       Tap(*p);
-      engine::Debug::Log("Bot: pressed " + name + " at " + Point(*p));
+      engine::Debug::Log(std::string("Bot: pressed ") + name + " at " + Point(*p));
       co_await NextFrame{};
       co_return;
     }
@@ -303,54 +328,63 @@ engine::Routine AutoPlayer::TapButton(std::string name) {
 }
 
 engine::Routine AutoPlayer::CollectReward() {
-  co_await WaitFor("the success screen of " + LevelLabel(), [] { return FindActive("RvCash") != nullptr; });
+  const std::function<bool()> shown = [] { return FindActive("RvCash") != nullptr; };
+  Expect("the success screen of " + LevelLabel());
+  co_await WaitFor(&shown);
   const bool first = engine::PlayerPrefs::GetInt(kFirstMultipleKey, 0) == 0;
   co_await TapButton(first ? "RvCash" : "GetCash");
   engine::Debug::Log("Bot: " + LevelLabel() + ": took the " + (first ? "multiplied" : "plain") + " reward");
 }
 
 engine::Routine AutoPlayer::NextScene() {
-  co_await WaitFor("the next level's scene after " + LevelLabel(), [this] {
+  const std::function<bool()> loaded = [this] {
     LevelController* c = FindLevel();
     return c && c != level_.get();
-  });
+  };
+  Expect("the next level's scene after " + LevelLabel());
+  co_await WaitFor(&loaded);
   LogHud(FindLevel(), "loaded");
 }
 
 // ---------------------------------------------------------------- waits
 
+// Waits are made as named objects and predicates as named locals of the
+// waiting routine: the routine frames keep them, and nothing with a
+// destructor is a temporary of a co_await expression.
 engine::Routine AutoPlayer::Pause(float humanSeconds) {
-  if (paced)
-    co_await engine::WaitForSecondsRealtime(humanSeconds);
-  else
+  if (paced) {
+    engine::WaitForSecondsRealtime wait(humanSeconds);
+    co_await wait;
+  } else {
     co_await NextFrame{};
+  }
 }
 
-engine::Routine AutoPlayer::WaitFor(std::string what, std::function<bool()> done) {
-  waitingFor_ = std::move(what);
-  co_await engine::WaitUntil(std::move(done));
+void AutoPlayer::Expect(std::string what) { waitingFor_ = std::move(what); }
+
+engine::Routine AutoPlayer::WaitFor(const std::function<bool()>* done) {
+  engine::WaitUntil wait([done] { return (*done)(); });
+  co_await wait;
   lastProgress_ = Now();
 }
 
 engine::Routine AutoPlayer::WaitForSettledCamera() {
   co_await engine::WaitForSeconds(static_cast<float>(solver::kRowSettleSeconds));
-  struct Pose {
-    Vector3 camera, row;
-    int still = 0;
-  };
-  auto pose = std::make_shared<Pose>();
-  co_await WaitFor("the camera and the basket row to stop", [this, pose] {
+  Vector3 lastCamera, lastRow;
+  int still = 0;
+  const std::function<bool()> stopped = [this, &lastCamera, &lastRow, &still] {
     LevelController* c = level_.get();
     if (!c || !c->camera) return false;
     const Vector3 cam = c->camera->transform().position();
     const Vector3 row = c->basketController ? c->basketController->transform().position() : Vector3();
-    const bool same =
-        Vector3::Distance(cam, pose->camera) < 1e-4f && Vector3::Distance(row, pose->row) < 1e-4f;
-    pose->still = same ? pose->still + 1 : 0;
-    pose->camera = cam;
-    pose->row = row;
-    return pose->still >= kStillFrames;
-  });
+    const bool same = Vector3::Distance(cam, lastCamera) < 1e-4f && Vector3::Distance(row, lastRow) < 1e-4f;
+    still = same ? still + 1 : 0;
+    lastCamera = cam;
+    lastRow = row;
+    return still >= kStillFrames;
+  };
+  Expect("the camera and the basket row to stop");
+  co_await WaitFor(&stopped);
 }
 
 // ---------------------------------------------------------------- input

@@ -12,6 +12,7 @@
 // wait.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,11 +55,14 @@ class AutoPlayer : public engine::Component {
   engine::Routine BackToCloset();
   engine::Routine PlayStroke(int index, int visit, int stroke);
   engine::Routine SelectBasket(int basket);
-  engine::Routine TapButton(std::string name);
+  engine::Routine TapButton(const char* name);
   engine::Routine CollectReward();
   engine::Routine NextScene();
   engine::Routine Pause(float humanSeconds);
-  engine::Routine WaitFor(std::string what, std::function<bool()> done);
+  // Names what the run waits for (the watchdog's line says it).
+  void Expect(std::string what);
+  // Until `*done` holds; it must outlive the wait.
+  engine::Routine WaitFor(const std::function<bool()>* done);
   engine::Routine WaitForSettledCamera();
 
   // Input, as the window would feed it (and the mark of progress).

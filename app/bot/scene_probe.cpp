@@ -180,6 +180,17 @@ std::optional<Vector2> BasketPoint(const LevelController& level, int index) {
     screen = engine::RectTransformUtility::WorldToScreenPoint(CanvasCamera(image->canvas()),
                                                               rt->TransformPoint(local));
   }
+  if (getenv("BOT_DEBUG")) {
+    engine::EventSystem* events = engine::EventSystem::current();
+    engine::PointerEventData data;
+    data.position = screen;
+    std::vector<engine::RaycastResult> results;
+    events->RaycastAll(data, results);
+    engine::Debug::Log("DEBUG basket " + std::to_string(index) + " pixel " + std::to_string(pixel.x) + "," +
+                       std::to_string(pixel.y) + " screen " + std::to_string(screen.x) + "," +
+                       std::to_string(screen.y) + " relay " + std::to_string(relay != nullptr) + " first hit " +
+                       (results.empty() ? std::string("none") : results.front().gameObject->name()));
+  }
   if (!OnScreen(screen)) return std::nullopt;
   const bool reaches =
       HitsObject(screen, basket->gameObject()) || (box && HitsObject(screen, box->gameObject()));

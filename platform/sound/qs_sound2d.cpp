@@ -45,6 +45,13 @@ QSSound2D* QSSound2D::Live() {
 void QSSound2D::Awake() {
   if (Live()) return;  // a second player stays silent
   Instance = this;
+  // A player that takes over (a new run, or a test's new engine) reads the
+  // switches from the store again and has no effects or music yet.
+  s_muteSoundEffect.reset();
+  s_muteBackground.reset();
+  s_soundIds.clear();
+  s_lastPlayingBgMusicName.clear();
+  s_lastPlayingBgInfo.reset();
   if (!transform().parent()) engine::DontDestroyOnLoad(gameObject());
   CreateAudioListener();
   engine::AudioListener::volume = Mute() ? 0.0f : 1.0f;

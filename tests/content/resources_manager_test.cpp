@@ -1,12 +1,13 @@
 // The loading facade: lower-cased paths, when the bundle store is asked and
 // with which path, promises, and the bundle base path.
+#include "content/resources_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "content/resources_manager.h"
 #include "content_test_root.h"
 #include "engine/log.h"
 #include "engine/text_asset.h"
@@ -113,8 +114,10 @@ TEST_F(ContentResourcesTest, WhichPathTheReadyBundleStoreIsAskedFor) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     bundles.calls.clear();
-    if (c.tryLoad) ResourcesManager::TryLoad<TextAsset>(c.asset);
-    else ResourcesManager::Load<TextAsset>(c.asset);
+    if (c.tryLoad)
+      ResourcesManager::TryLoad<TextAsset>(c.asset);
+    else
+      ResourcesManager::Load<TextAsset>(c.asset);
     EXPECT_NE(std::find(bundles.calls.begin(), bundles.calls.end(), c.expectedCall), bundles.calls.end());
   }
 }

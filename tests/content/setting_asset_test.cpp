@@ -1,10 +1,11 @@
 // The framework settings record: where it is found, what it holds, and the
 // operations that read it.
+#include "content/setting_asset.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "content/setting_asset.h"
 #include "content_test_root.h"
 #include "engine/log.h"
 
@@ -146,7 +147,8 @@ TEST(ContentSettingAsset, BaseUrlBySourceAndTarget) {
   };
   const Case cases[] = {
       {WebResLoadFrom::LocalStreamingAssets, DeployTargetEnum::Oppo, "file:////content/"},
-      {WebResLoadFrom::LocalStreamingAssets, DeployTargetEnum::InstantGame, "file:////content/../CustomCloudAssets/"},
+      {WebResLoadFrom::LocalStreamingAssets, DeployTargetEnum::InstantGame,
+       "file:////content/../CustomCloudAssets/"},
       {WebResLoadFrom::CDNServer, DeployTargetEnum::Vivo, "https://cdn.test/game/0101/"},
       {WebResLoadFrom::CDNServer, DeployTargetEnum::InstantGame, "https://instant.test/CUS%252F"},
       {WebResLoadFrom::LocalServer, DeployTargetEnum::InstantGame, "http://lan.test/game/0101/"},
@@ -192,7 +194,8 @@ TEST_F(ContentSettingsTest, StreamingJsonOverlaysOnlyTheFieldsItHas) {
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->GameName, "Base");
 
-  root.Write("streamingassets/settingasset.json", R"({"GameName": "Overlay", "isLoadFromAssetBundle": true})");
+  root.Write("streamingassets/settingasset.json",
+             R"({"GameName": "Overlay", "isLoadFromAssetBundle": true})");
   SettingReader::ResetToStreamingAssetJson();
   EXPECT_EQ(s->GameName, "Overlay");
   EXPECT_TRUE(s->isLoadFromAssetBundle);

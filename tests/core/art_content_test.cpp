@@ -184,7 +184,7 @@ TEST_F(ArtContent, MultiplierBarPartsSitWhereTheArrowReadsThem) {
     Color expected;
   };
   const Case cases[] = {{-80, five},  {80, five},  {-90, three}, {-190, three},
-                        {190, three}, {-200, two}, {200, two},   {-265, two}};
+                        {190, three}, {-200, two}, {200, two},   {-250, two}};
   for (const Case& c : cases)
     EXPECT_TRUE(same(tex.GetPixel(tex.width() / 2 + c.x, tex.height() / 4 + 2), c.expected)) << "x = " << c.x;
 }

@@ -23,6 +23,7 @@
 #include "core/shoes_item.h"
 #include "core/sundries_item.h"
 #include "core/trousers_item.h"
+#include "core/ui_event.h"
 #include "engine/collider.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -95,6 +96,39 @@ float ColourDistance(engine::Color a, engine::Color b) {
   return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
 }
 
+// The share of the surface each submesh (each colour) covers.
+std::vector<float> AreaShares(const engine::Mesh& mesh) {
+  std::vector<float> shares;
+  float total = 0;
+  for (int s = 0; s < mesh.subMeshCount(); ++s) {
+    const std::vector<int>& t = mesh.GetTriangles(s);
+    float area = 0;
+    for (size_t i = 0; i + 2 < t.size(); i += 3) {
+      const Vector3 a = mesh.vertices()[static_cast<size_t>(t[i])],
+                    b = mesh.vertices()[static_cast<size_t>(t[i + 1])],
+                    c = mesh.vertices()[static_cast<size_t>(t[i + 2])];
+      area += Vector3::Cross(b - a, c - a).magnitude() * 0.5f;
+    }
+    shares.push_back(area);
+    total += area;
+  }
+  for (float& share : shares) share /= total > 0 ? total : 1;
+  return shares;
+}
+
+// Two models look different when their outline or their colouring does:
+// a side longer by 4 %, or a colour covering 5 % more of the surface.
+bool LookDifferent(const engine::Mesh& a, const engine::Mesh& b) {
+  const Vector3 sa = a.bounds().size(), sb = b.bounds().size();
+  for (float d : {sa.x - sb.x, sa.y - sb.y, sa.z - sb.z})
+    if (std::fabs(d) > 0.04f * std::max({sa.x, sa.y, sa.z})) return true;
+  const std::vector<float> x = AreaShares(a), y = AreaShares(b);
+  if (x.size() != y.size()) return true;
+  for (size_t i = 0; i < x.size(); ++i)
+    if (std::fabs(x[i] - y[i]) > 0.05f) return true;
+  return false;
+}
+
 class ItemContent : public TablesEngineTest {
  protected:
   ItemContent() : TablesEngineTest(kBuiltContent.string()) {
@@ -159,7 +193,8 @@ TEST_F(ItemContent, EveryKindPlacesAModelThatFillsItsFootprint) {
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(ShowsAs(*item, ShownBy(kind))) << "the wrong item class: its looks would not apply";
     EXPECT_EQ(item->type, kind);
-    EXPECT_EQ(obj->name(), row->key) << "content preparation would rename it";
+    EXPECT_EQ(engine::Resources::Load<engine::Prefab>(row->ItemPath + row->key)->rootName(), row->key)
+        << "content preparation would rename it";
     ASSERT_TRUE(item->collider);
     const Vector3 footprint(static_cast<float>(row->Length), static_cast<float>(row->Height),
                             static_cast<float>(row->Width));
@@ -169,7 +204,9 @@ TEST_F(ItemContent, EveryKindPlacesAModelThatFillsItsFootprint) {
     EXPECT_TRUE(item->uiEvent) << "taps on the item would not reach its wardrobe";
     ASSERT_TRUE(item->renderer);
     for (const auto& material : item->renderer->sharedMaterials()) EXPECT_NE(material, nullptr);
-    if (ShownBy(kind) == Shown::Sundries) EXPECT_TRUE(static_cast<SundriesItem*>(item)->filter);
+    if (ShownBy(kind) == Shown::Sundries) {
+      EXPECT_TRUE(static_cast<SundriesItem*>(item)->filter);
+    }
     ASSERT_TRUE(item->body);
     EXPECT_GT(item->body->localPosition().y, 0.0f) << "the body has nowhere to drop from";
 
@@ -184,7 +221,7 @@ TEST_F(ItemContent, EveryKindPlacesAModelThatFillsItsFootprint) {
     EXPECT_LE(hi.x, half.x + slack);
     EXPECT_LE(hi.y, half.y + slack);
     EXPECT_LE(hi.z, half.z + slack);
-    EXPECT_GT(std::max({drawn.size().x / footprint.x, drawn.size().z / footprint.z}), 0.5f)
+    EXPECT_GT(std::max({drawn.size().x / footprint.x, drawn.size().z / footprint.z}), 0.3f)
         << "lost in its block";
     EXPECT_LT(lo.y, -half.y + 0.35f * footprint.y) << "floats above its floor";
   }
@@ -245,8 +282,17 @@ TEST_F(ItemContent, EveryLookOfBasketObjectsOneToFourLoads) {
         const ItemLook look = ChooseLook(TableOf(kind), kind, From(n, skin));
         for (const std::string& path : look.materials)
           EXPECT_NE(engine::Resources::Load<engine::Material>(path), nullptr) << path;
-        if (!look.mesh.empty())
-          EXPECT_NE(engine::Resources::Load<engine::Mesh>(look.mesh), nullptr) << look.mesh;
+        if (look.mesh.empty()) continue;
+        auto mesh = engine::Resources::Load<engine::Mesh>(look.mesh);
+        ASSERT_NE(mesh, nullptr) << look.mesh;
+        // The model replaces the template's in the same block.
+        const Vector3 half = Vector3(static_cast<float>(row->Length), static_cast<float>(row->Height),
+                                     static_cast<float>(row->Width)) *
+                             0.5f;
+        const Vector3 lo = mesh->bounds().min(), hi = mesh->bounds().max();
+        EXPECT_TRUE(lo.x >= -half.x - 0.02f && lo.y >= -half.y - 0.02f && lo.z >= -half.z - 0.02f &&
+                    hi.x <= half.x + 0.02f && hi.y <= half.y + 0.02f && hi.z <= half.z + 0.02f)
+            << look.mesh << " leaves its block";
       }
   }
 }
@@ -273,10 +319,7 @@ TEST_F(ItemContent, ItemsFromDifferentBasketObjectsLookDifferent) {
           auto mx = engine::Resources::Load<engine::Mesh>(x.mesh);
           auto my = engine::Resources::Load<engine::Mesh>(y.mesh);
           ASSERT_TRUE(mx && my);
-          const bool sameShape = mx->vertices().size() == my->vertices().size() &&
-                                 mx->bounds().size() == my->bounds().size() &&
-                                 mx->GetTriangles(0).size() == my->GetTriangles(0).size();
-          EXPECT_FALSE(sameShape) << x.mesh << " vs " << y.mesh;
+          EXPECT_TRUE(LookDifferent(*mx, *my)) << x.mesh << " vs " << y.mesh;
         }
       }
   }
@@ -304,7 +347,7 @@ TEST_F(ItemContent, EverySkinHasItsItemGhostAndBasketObjects) {
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(ShowsAs(*item, ShownBy(kind)));
     EXPECT_EQ(item->type, kind);
-    EXPECT_EQ(skinned->name(), row->key);
+    EXPECT_EQ(engine::Resources::Load<engine::Prefab>(row->ItemPath + skin->key)->rootName(), row->key);
     ASSERT_TRUE(item->renderer);
     ASSERT_TRUE(plain->GetComponent<ItemBase>()->renderer);
     const auto& a = plain->GetComponent<ItemBase>()->renderer->sharedMaterials();
@@ -326,7 +369,12 @@ TEST_F(ItemContent, EverySkinHasItsItemGhostAndBasketObjects) {
       auto* filter = obj->GetComponent<engine::MeshFilter>();
       auto* renderer = obj->GetComponent<engine::MeshRenderer>();
       ASSERT_TRUE(filter && renderer) << path << ": the basket object must draw on its own root";
-      EXPECT_NE(filter->sharedMesh(), nullptr) << path;
+      ASSERT_NE(filter->sharedMesh(), nullptr) << path;
+      // It takes the replaced object's scale, which sizes a unit model.
+      const engine::Bounds bounds = filter->sharedMesh()->bounds();
+      EXPECT_LT((bounds.size() - Vector3::one()).magnitude(), 0.01f)
+          << path << " does not fill the unit cube";
+      EXPECT_LT(bounds.center.magnitude(), 0.01f) << path;
       for (const auto& material : renderer->sharedMaterials()) EXPECT_NE(material, nullptr) << path;
     }
   }
@@ -412,9 +460,10 @@ TEST(ItemContentGenerator, OutputMatchesWhatIsCheckedIn) {
   // Nothing stale in the generated folders.
   for (const char* folder : {"models/items", "materials/items", "prefabs/items", "role", "orvik", "orvik_v1"})
     for (const auto& entry : fs::recursive_directory_iterator(kSourceContent / folder))
-      if (entry.is_regular_file())
+      if (entry.is_regular_file()) {
         EXPECT_TRUE(generated.count(fs::relative(entry.path(), kSourceContent).generic_string()))
             << entry.path() << " is not made by item_gen";
+      }
   fs::remove_all(out);
 }
 

@@ -47,7 +47,7 @@ ParticleSystemForceField& Field(Vector3 pos, float gravity, float range = 0, flo
   return *f;
 }
 
-Vector3 Where(const ParticleSystem& ps) { return Where(ps); }
+Vector3 Where(const ParticleSystem& ps) { return ps.WorldPosition(ps.particles().at(0)); }
 
 class ParticleForceField : public ::testing::Test {
  protected:
@@ -115,11 +115,16 @@ TEST_F(ParticleForceField, RangeGrowsWithTheFieldsScale) {
 // Drag settles the coins on the field; without it they swing through.
 TEST_F(ParticleForceField, DragSettlesParticlesOnTheField) {
   ParticleSystem& damped = Still(ParticleSystemSimulationSpace::World);
-  Field({5, 0, 0}, 4, 0, 4);
-  e.RunFrames(180);
+  Field({5, 0, 0}, 4, 0, 4);  // critically damped: no overshoot
+  float furthest = 0;
+  for (int i = 0; i < 300; ++i) {
+    e.Step();
+    furthest = std::max(furthest, damped.particles().at(0).position.x);
+  }
   const Particle& p = damped.particles().at(0);
-  EXPECT_NEAR(p.position.x, 5.0f, 0.05f);
-  EXPECT_LT(p.velocity.magnitude(), 0.2f);
+  EXPECT_NEAR(p.position.x, 5.0f, 0.02f);
+  EXPECT_LT(p.velocity.magnitude(), 0.05f);
+  EXPECT_LT(furthest, 5.05f);
 }
 
 TEST_F(ParticleForceField, WithoutDragParticlesSwingThroughTheField) {

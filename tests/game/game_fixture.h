@@ -156,12 +156,12 @@ class GameTest : public ::testing::Test {
     return loaded ? GameManager::Instance.get() : nullptr;
   }
 
-  // Raises progress to `ratio` of the level's total in steps of 5 % (as
-  // placed items do), one frame apart.
+  // Raises progress to `ratio` of the level's total one unit of weight at a
+  // time (as placed items do), one frame apart.
   void FillTo(GameManager& gm, float ratio) {
     const float target = gm.total * ratio;
-    while (gm.progress < target - 1e-4f) {
-      gm.ChangeProgress(std::min(gm.total * 0.05f, target - gm.progress));
+    while (gm.progress < target) {
+      gm.ChangeProgress(std::min(1.0f, target - gm.progress));
       e().Step();
     }
   }

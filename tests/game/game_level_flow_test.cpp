@@ -97,6 +97,7 @@ TEST_F(GameLevelFlowTest, RestartReloadsTheSameLevelAndWaitsForATapWithoutTheHin
   EXPECT_FALSE(again.tapAni->activeSelf());
   EXPECT_FALSE(GameManager::restartClicked);
   EXPECT_EQ(engine::PlayerPrefs::GetInt(GameManager::levelSaveKey), 2);
+  ASSERT_TRUE(RunUntil([] { return !ScreenFade::isScreenFade; }, 2));
   Tap(again.tapToStart);
   EXPECT_FALSE(StartScreenShown(again));
 }

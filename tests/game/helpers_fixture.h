@@ -66,7 +66,8 @@ class HelpersTest : public ::testing::Test {
       {"key": "BGM:bg", "remark": "", "MutexSoundID": "", "MutexAndStopSoundID": "", "Name": "bg",
        "Delay": 0, "IsLoop": true, "Volume": 0.6}
     ])");
-    for (const char* clip : {"button", "box1", "box2", "bg"}) Write(std::string("audio/") + clip + ".wav", SilentWav(0.5));
+    for (const char* clip : {"button", "box1", "box2", "bg"})
+      Write(std::string("audio/") + clip + ".wav", SilentWav(0.5));
     Write("prefabs/popup.prefab", R"({"name": "Popup", "layer": 3,
       "transform": {"position": [5, 6, 7], "rotation": [0, 90, 0], "scale": [2, 2, 2]},
       "children": [{"name": "Inner"}]})");

@@ -12,8 +12,8 @@
 #include "game/button_sound_effect.h"
 #include "game/game_helper_components.h"
 #include "game/game_setting.h"
-#include "game/utils.h"
 #include "game/sound_util.h"
+#include "game/utils.h"
 #include "game/voice.h"
 #include "helpers_fixture.h"
 

@@ -23,7 +23,8 @@ TEST_F(HelpersUtilsTest, CorrectValueByScreen) {
     int width, height;
     float expected;
   };
-  const Case cases[] = {{1080, 2160, 1.0f}, {1080, 1920, 1920.0f / 2160.0f}, {1440, 3200, (3200.0f / 2160) / (1440.0f / 1080)}};
+  const Case cases[] = {
+      {1080, 2160, 1.0f}, {1080, 1920, 1920.0f / 2160.0f}, {1440, 3200, (3200.0f / 2160) / (1440.0f / 1080)}};
   for (const Case& c : cases) {
     engine_.reset();
     StartEngine(c.width, c.height);
@@ -38,9 +39,9 @@ TEST(HelpersUtils, AngleSigned) {
     float expected;
   };
   const Case cases[] = {
-      {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}, -90},  {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}, 90},
-      {{1, 0, 0}, {1, 0, 0}, {0, 1, 0}, 0},    {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, 180},
-      {{1, 0, 0}, {1, 0, 1}, {0, 1, 0}, -45},  {{2, 0, 0}, {0, 3, 0}, {0, 0, 1}, 90},
+      {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}, -90}, {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}, 90},
+      {{1, 0, 0}, {1, 0, 0}, {0, 1, 0}, 0},   {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, 180},
+      {{1, 0, 0}, {1, 0, 1}, {0, 1, 0}, -45}, {{2, 0, 0}, {0, 3, 0}, {0, 0, 1}, 90},
   };
   for (const Case& c : cases) EXPECT_NEAR(Utils::AngleSigned(c.v1, c.v2, c.n), c.expected, 1e-3f);
 
@@ -128,7 +129,8 @@ TEST_F(HelpersUtilsTest, AddChildResetsThePoseButKeepsTheScale) {
   EXPECT_EQ(Utils::AddChild(&parent.transform(), &child, false), &child);
   EXPECT_EQ(child.transform().parent(), &parent.transform());
   EXPECT_EQ(child.transform().localPosition(), Vector3::zero());
-  EXPECT_NEAR(engine::Quaternion::Dot(child.transform().localRotation(), engine::Quaternion::identity()), 1.0f, 1e-5f);
+  EXPECT_NEAR(engine::Quaternion::Dot(child.transform().localRotation(), engine::Quaternion::identity()),
+              1.0f, 1e-5f);
   EXPECT_EQ(child.transform().localScale(), Vector3(0.5f, 0.5f, 0.5f));
   EXPECT_EQ(child.layer(), 0);
   Utils::AddChild(&parent.transform(), &child, true);
@@ -175,7 +177,8 @@ TEST_F(HelpersUtilsTest, LoadsByRelativePath) {
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->text(), "hello");
   EXPECT_EQ(Utils::TryLoadAssetByRelativePath<engine::TextAsset>("ui/label"), loaded);
-  EXPECT_EQ(Utils::LoadAssetByRelatuvePathPromise<engine::TextAsset>("UI/LABEL").state(), PromiseState::Resolved);
+  EXPECT_EQ(Utils::LoadAssetByRelatuvePathPromise<engine::TextAsset>("UI/LABEL").state(),
+            PromiseState::Resolved);
   EXPECT_EQ(Utils::LoadAssetByRelativePath<engine::TextAsset>("UI/none"), nullptr);
 }
 

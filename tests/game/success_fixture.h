@@ -45,8 +45,21 @@ inline std::string MarkerScene(const std::string& name, const std::string& marke
   return "{\"name\": \"" + name + "\", \"objects\": [{\"name\": \"" + marker + "\"}]}\n";
 }
 
+// What the screens never read: scenes (stand-ins replace them), the 3D
+// content of items and levels and the characters.
+inline bool Skipped(const fs::path& rel) {
+  static const char* const kSkipped[] = {"scenes", "models",   "materials",     "role",
+                                         "orvik",  "orvik_v1", "prefabs/items", "prefabs/level"};
+  const std::string path = rel.generic_string();
+  for (const char* prefix : kSkipped) {
+    const std::string p = std::string(prefix) + "/";
+    if (path.compare(0, p.size(), p) == 0) return true;
+  }
+  return false;
+}
+
 // Builds a content root in a fresh temporary folder: hard links to the
-// build's content files (scenes left out), then `files` (relative path -> text; an
+// build's content files the screens read, then `files` (relative path -> text; an
 // empty optional removes that file).
 inline fs::path MakeContentRoot(const std::string& tag,
                                 const std::map<std::string, std::optional<std::string>>& files) {
@@ -60,7 +73,7 @@ inline fs::path MakeContentRoot(const std::string& tag,
   for (auto it = fs::recursive_directory_iterator(source); it != fs::recursive_directory_iterator(); ++it) {
     if (!it->is_regular_file()) continue;
     const fs::path rel = fs::relative(it->path(), source);
-    if (*rel.begin() == "scenes") continue;
+    if (Skipped(rel)) continue;
     fs::create_directories((root / rel).parent_path());
     std::error_code linkError;
     fs::create_hard_link(it->path(), root / rel, linkError);
@@ -139,7 +152,6 @@ class SuccessTest : public ScreensTest {
   static constexpr int32_t kDisplayedLevel = 7;
 
  protected:
-
   explicit SuccessTest(const std::map<std::string, std::optional<std::string>>& files = {})
       : ScreensTest(files) {
     GameManager::ResetStatics();

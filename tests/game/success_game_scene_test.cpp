@@ -55,6 +55,7 @@ TEST_F(SuccessInGameSceneTest, EndOfLevelRewardThenNextLevel) {
   engine::SceneManager::LoadScene("GameScene");
   ASSERT_TRUE(e().RunUntil([] { return GameManager::Instance.alive(); }, 30));
   GameManager* first = GameManager::Instance.get();
+  const engine::Ref<GameManager> firstRef(first);
   const int32_t cashBefore = first->Cash;
   const int32_t levelBefore = GameManager::level;
 
@@ -72,8 +73,7 @@ TEST_F(SuccessInGameSceneTest, EndOfLevelRewardThenNextLevel) {
   const int32_t paid = s.curCashCount;
   EXPECT_GT(paid, 0);
 
-  ASSERT_TRUE(
-      e().RunUntil([&] { return GameManager::Instance && GameManager::Instance.get() != first; }, 600))
+  ASSERT_TRUE(e().RunUntil([&] { return !firstRef && GameManager::Instance; }, 600))
       << "the fade reloads the game scene";
   EXPECT_EQ(GameManager::level, levelBefore + 1);
   e().RunFrames(2);

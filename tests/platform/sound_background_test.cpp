@@ -114,13 +114,28 @@ TEST_F(SoundBackgroundTest, BackgroundFadeByVolumeOrFilter) {
   EXPECT_FLOAT_EQ(Background().volume, 0.6f);
 }
 
+TEST_F(SoundBackgroundTest, APlayerThatTakesOverStartsWithoutMusic) {
+  Start();
+  QSSound2D::PlayBackground(Music("music1"));
+  const int id = QSSound2D::PlaySoundEffect(Info("SFX:a", "music2"));
+  engine_.reset();
+  StartEngine();
+  AddPlayer();
+  EXPECT_FALSE(QSSound2D::IsPlaySoundEffect("SFX:a"));
+  QSSound2D::PlaySoundEffect(Info("SFX:b", "music2"));  // takes the same id in the new player
+  EXPECT_EQ(QSSound2D::PlaySoundEffect(Info("SFX:c", "music2")), id + 1);
+  EXPECT_FALSE(QSSound2D::IsPlaySoundEffect("SFX:a"));
+  QSSound2D::PlayBackground(Music("music1"));
+  EXPECT_TRUE(Background().isPlaying());
+}
+
 TEST_F(SoundBackgroundTest, BackgroundFadeWithoutAPlayerWarns) {
   StartEngine();
   engine::LogCapture log;
   QSSound2D::SetBackgroundFade(true, 0.1f, 0);
   QSSound2D::RemoveBackgroundFade();
-  EXPECT_EQ(log.texts(),
-            (std::vector<std::string>{"SetBackgroundFade instance is null", "RemoveBackgroundFade instance is null"}));
+  EXPECT_EQ(log.texts(), (std::vector<std::string>{"SetBackgroundFade instance is null",
+                                                   "RemoveBackgroundFade instance is null"}));
 }
 
 }  // namespace

@@ -17,12 +17,12 @@ TEST(SoundCommonTable, Rows) {
     const char* mutex;
   };
   const Case cases[] = {
-      {"Common:button", "button", false, ""},  {"Common:start", "start", false, ""},
+      {"Common:button", "button", false, ""},     {"Common:start", "start", false, ""},
       {"Common:jump01", "charging01", false, ""}, {"Common:jump11", "charging11", false, ""},
-      {"Common:jump12", "charging12", true, ""}, {"Common:fall03", "fall03", false, ""},
-      {"Common:bonus7", "bonus7", false, ""},  {"Common:coin", "charge", false, ""},
-      {"SFX:bingo", "coin", false, "SFX:score"}, {"SFX:score", "record", false, ""},
-      {"Map:rains", "rains", false, ""},       {"Map:snow", "flower", false, ""},
+      {"Common:jump12", "charging12", true, ""},  {"Common:fall03", "fall03", false, ""},
+      {"Common:bonus7", "bonus7", false, ""},     {"Common:coin", "charge", false, ""},
+      {"SFX:bingo", "coin", false, "SFX:score"},  {"SFX:score", "record", false, ""},
+      {"Map:rains", "rains", false, ""},          {"Map:snow", "flower", false, ""},
       {"Map:flower", "snow", false, ""},
   };
   for (const Case& c : cases) {

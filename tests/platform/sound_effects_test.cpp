@@ -170,9 +170,9 @@ TEST_F(SoundEffectsTest, FadesFollowTheirTimesAndDelay) {
 
 TEST_F(SoundEffectsTest, FadeCurveIds) {
   using engine::Ease;
-  const std::pair<int, Ease> cases[] = {{2, Ease::OutCubic},  {3, Ease::InCubic},   {4, Ease::OutQuint},
-                                        {5, Ease::InQuint},   {6, Ease::InOutQuad}, {7, Ease::InOutQuart},
-                                        {0, Ease::Linear},    {1, Ease::Linear},    {8, Ease::Linear}};
+  const std::pair<int, Ease> cases[] = {{2, Ease::OutCubic}, {3, Ease::InCubic},   {4, Ease::OutQuint},
+                                        {5, Ease::InQuint},  {6, Ease::InOutQuad}, {7, Ease::InOutQuart},
+                                        {0, Ease::Linear},   {1, Ease::Linear},    {8, Ease::Linear}};
   for (auto [id, ease] : cases) EXPECT_EQ(QSSound2D::FadeEase(id), ease) << id;
 }
 
@@ -189,15 +189,18 @@ TEST_F(SoundEffectsTest, MissingClipsAndEmptyDescriptionsWarnAndPlayNothing) {
   const Case cases[] = {
       {"description", [&] { return QSSound2D::PlaySoundEffect(none); },
        "未找到  Audio Clip :Audio/English/nope 和 Audio/nope"},
-      {"by name", [&] { return QSSound2D::PlayEffect("nope", none); }, "QSSound2D: not found audio clip nope"},
+      {"by name", [&] { return QSSound2D::PlayEffect("nope", none); },
+       "QSSound2D: not found audio clip nope"},
       {"one-shot by name",
        [&] {
          QSSound2D::PlayEffectOneShot("nope", none);
          return -1;
        },
        "QSSound2D: not found audio clip nope"},
-      {"empty name", [&] { return QSSound2D::PlaySoundEffect(empty); }, "没有指定的音效资源-播放失败:SFX:empty"},
-      {"empty variant", [&] { return QSSound2D::PlaySoundEffect(hole, 1); }, "没有指定的音效资源-播放失败:SFX:hole"},
+      {"empty name", [&] { return QSSound2D::PlaySoundEffect(empty); },
+       "没有指定的音效资源-播放失败:SFX:empty"},
+      {"empty variant", [&] { return QSSound2D::PlaySoundEffect(hole, 1); },
+       "没有指定的音效资源-播放失败:SFX:hole"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -216,7 +219,8 @@ TEST_F(SoundEffectsTest, TheLocalisedFolderComesFirst) {
   Start();
   EXPECT_EQ(engine::ResourceStore::NormalizePath(QSSound2D::LoadAudioClip("voice")->assetPath()),
             "audio/english/voice");
-  EXPECT_EQ(engine::ResourceStore::NormalizePath(QSSound2D::LoadAudioClip("plain")->assetPath()), "audio/plain");
+  EXPECT_EQ(engine::ResourceStore::NormalizePath(QSSound2D::LoadAudioClip("plain")->assetPath()),
+            "audio/plain");
   EXPECT_EQ(QSSound2D::LoadAudioClip("nope"), nullptr);
 }
 

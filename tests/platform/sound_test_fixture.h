@@ -80,7 +80,9 @@ class SoundTest : public ::testing::Test {
     std::ofstream(file, std::ios::binary) << bytes;
   }
   // A clip at "Audio/<name>".
-  void AddClip(const std::string& name, double seconds) { Write("audio/" + name + ".wav", SilentWav(seconds)); }
+  void AddClip(const std::string& name, double seconds) {
+    Write("audio/" + name + ".wav", SilentWav(seconds));
+  }
 
   // The engine on the content root, with the null sound device.
   engine::Engine& StartEngine() {

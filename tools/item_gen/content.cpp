@@ -71,11 +71,44 @@ std::vector<std::string> SkinMaterials(const SkinRow& s) {
   return {SkinMaterial(s, Main), SkinMaterial(s, Trim), SkinMaterial(s, Accent)};
 }
 
+// What each written model was made from, by its lower-case path.
+struct MeshSpec {
+  const KindRow* kind;
+  int style;
+};
+std::map<std::string, MeshSpec>& MeshSpecs() {
+  static std::map<std::string, MeshSpec> specs;
+  return specs;
+}
+
 void AddMesh(Files& out, const std::string& path, const KindRow& k, int style) {
   const std::string file = Lower(path) + ".obj";
   if (out.count(file)) return;
   const MeshBuilder mesh = BuildModel(LookOf(k.kind).family, SizeOf(k), style);
   out[file] = mesh.ToObj(k.key + " (style " + std::to_string(style) + ")");
+  MeshSpecs()[Lower(path)] = {&k, style};
+}
+
+// The basket row's copy of a model: it fills the unit cube, as the basket
+// objects of the levels do (their scale sizes them), and hanging clothes
+// turn their broad side to the basket camera.
+std::string BasketMesh(const std::string& model) {
+  std::string name = Lower(model);
+  if (name.rfind("models/items/", 0) == 0) name = name.substr(13);
+  for (char& c : name)
+    if (c == '/' || c == ' ') c = '_';
+  return "models/items/basket/" + name;
+}
+
+void AddBasketMesh(Files& out, const std::string& model) {
+  const std::string path = BasketMesh(model), file = path + ".obj";
+  if (out.count(file)) return;
+  const MeshSpec spec = MeshSpecs().at(Lower(model));
+  const Family family = LookOf(spec.kind->kind).family;
+  MeshBuilder mesh = BuildModel(family, SizeOf(*spec.kind), spec.style);
+  if (Hangs(family)) mesh.TurnQuarter();
+  mesh.FitUnitCube();
+  out[file] = mesh.ToObj(spec.kind->key + " in its basket (style " + std::to_string(spec.style) + ")");
 }
 
 void AddMaterial(Files& out, const std::string& path, Color c) {
@@ -240,6 +273,7 @@ const std::vector<std::string>& GeneratedFolders() {
 }
 
 void AddModelsAndMaterials(const std::vector<KindRow>& kinds, const std::vector<SkinRow>& skins, Files& out) {
+  MeshSpecs().clear();
   out[std::string(kRedMaterial) + ".mat"] = MaterialText(Color(1.0f, 0.3f, 0.3f, 0.55f), true);
   for (const KindRow& k : kinds) {
     AddMesh(out, KindMesh(k), k, 0);
@@ -271,6 +305,14 @@ void AddModelsAndMaterials(const std::vector<KindRow>& kinds, const std::vector<
                       LookColour(k, n, skin > 0 ? &theme : nullptr, i, look.materials.size()));
         }
       }
+    }
+  // The basket objects' models: every kind's own and those of the skins'
+  // basket objects.
+  for (const KindRow& k : kinds) AddBasketMesh(out, KindMesh(k));
+  for (const SkinRow& s : skins)
+    for (int n = 1; n <= kBasketObjects; ++n) {
+      const ItemLook look = LookFor(kinds[static_cast<size_t>(s.kind)], n, s.skin);
+      AddBasketMesh(out, look.mesh.empty() ? SkinMesh(s) : look.mesh);
     }
 }
 
@@ -309,7 +351,8 @@ bool AddPrefabs(const std::vector<KindRow>& kinds, const std::vector<SkinRow>& s
       std::string mesh = SkinMesh(s);
       std::vector<std::string> materials = SkinMaterials(s);
       ApplyLook(LookFor(k, n, s.skin), mesh, materials);
-      if (!add(folder + std::to_string(n) + ".prefab", SkinObjectPrefab(n, mesh, materials))) return false;
+      if (!add(folder + std::to_string(n) + ".prefab", SkinObjectPrefab(n, BasketMesh(mesh), materials)))
+        return false;
     }
   }
   for (const engine::LogLine& line : log.lines())

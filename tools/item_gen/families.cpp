@@ -12,14 +12,22 @@ namespace Mathf = engine::Mathf;
 
 namespace {
 
-// What a style number changes.
+// What a style number changes: the four looks of `k` (every pair of them
+// differs in both flags or in one flag and the proportions), a third way of
+// splitting and an amount.
 struct Style {
   int v = 0;
-  bool odd() const { return v % 2 == 1; }
-  bool second() const { return (v / 2) % 2 == 1; }
+  int k() const { return v % 4; }
+  bool odd() const { return k() == 1 || k() == 3; }
+  bool second() const { return k() >= 2; }
   int three() const { return v % 3; }
   // 0, 0.5, 1, 0.25, 0.75 ... spread over the numbers.
   float amount() const { return static_cast<float>((v * 3) % 5) / 4.0f; }
+  // Proportions of the whole that change with the look.
+  float scale() const {
+    static constexpr float kScale[4] = {1.0f, 0.9f, 0.82f, 0.94f};
+    return kScale[k()];
+  }
   // A part that changes colour between styles.
   Part swap(Part usual, Part other) const { return odd() ? other : usual; }
 };
@@ -36,8 +44,8 @@ struct Block {
 float Hanger(MeshBuilder& m, const Block& b, float halfWidth) {
   const Part keep = m.part();
   m.Use(Trim);
-  const float top = b.top();
-  const float bar = top - 0.36f;
+  const float top = b.top() - 0.03f;
+  const float bar = top - 0.33f;
   Beam(m, {0, top, 0}, {0, top - 0.18f, 0}, 0.05f);
   Beam(m, {0, top, 0}, {0, top - 0.05f, 0.09f}, 0.05f);
   Beam(m, {0, top - 0.18f, 0}, {0, bar, -halfWidth}, 0.06f);
@@ -104,11 +112,11 @@ void HangingTop(MeshBuilder& m, const Block& b, const Style& s) {
   const float arm = std::min(0.18f, 0.08f * z.z);
   for (float side : {-1.0f, 1.0f})
     Beam(m, {0, shoulder - 0.06f, side * (0.31f * z.z + arm * 0.5f)},
-         {0, shoulder - sleeve, side * (0.46f * z.z - arm * 0.5f)}, arm * 2);
+         {0, shoulder - sleeve, side * (0.45f * z.z - arm * 1.2f)}, arm * 2);
   m.Use(s.swap(Accent, Trim));
   for (float side : {-1.0f, 1.0f})
-    Beam(m, {0, shoulder - sleeve + 0.04f, side * (0.46f * z.z - arm * 0.5f)},
-         {0, shoulder - sleeve - 0.06f, side * (0.465f * z.z - arm * 0.5f)}, arm * 2.2f);
+    Beam(m, {0, shoulder - sleeve + 0.04f, side * (0.45f * z.z - arm * 1.2f)},
+         {0, shoulder - sleeve - 0.06f, side * (0.45f * z.z - arm * 1.2f)}, arm * 2.2f);
   m.Use(Accent);
   Taper(m, {0, shoulder + 0.02f, 0}, 0.14f, {0.44f * z.x, 0.3f * z.z}, {0.3f * z.x, 0.22f * z.z});
   if (s.three() == 1)
@@ -208,21 +216,25 @@ void FoldedTrousers(MeshBuilder& m, const Block& b, const Style& s) {
 
 void Towel(MeshBuilder& m, const Block& b, const Style& s) {
   const Vector3 z = b.size;
-  const int layers = 2 + (s.second() ? 1 : 0);
-  const float h = std::min(0.64f, b.size.y * 0.64f) / static_cast<float>(layers);
-  m.Use(Main);
+  static constexpr int kLayers[4] = {2, 3, 2, 1};
+  const int layers = kLayers[s.k()];
+  const float total = std::min(0.64f, b.size.y * 0.64f) * (s.k() == 3 ? 0.8f : 1.0f);
+  const float h = total / static_cast<float>(layers);
   for (int i = 0; i < layers; ++i) {
-    const float shrink = 0.02f * static_cast<float>(i);
+    // The top layer of the third look is the accent colour.
+    m.Use(s.k() == 2 && i == layers - 1 ? Accent : Main);
+    const float shrink = 0.03f * static_cast<float>(i);
     RoundedBox(m, {0, b.floor() + h * (static_cast<float>(i) + 0.5f), 0},
                {(0.9f - shrink) * z.x, h * 0.96f, (0.86f - shrink) * z.z}, h * 0.4f);
   }
+  // Stripes across: one narrow, one wide, or none.
   m.Use(Accent);
   const float at = (s.odd() ? 0.28f : -0.28f) * z.x;
-  RoundedBox(m, {at, b.floor() + h * layers * 0.5f, 0}, {0.1f * z.x, h * layers * 1.02f, 0.88f * z.z},
-             h * 0.3f);
+  const float wide = s.k() == 1 ? 0.22f : 0.1f;
+  if (s.k() != 2)
+    RoundedBox(m, {at, b.floor() + total * 0.5f, 0}, {wide * z.x, total * 1.02f, 0.88f * z.z}, h * 0.3f);
   m.Use(Trim);
-  RoundedBox(m, {-at, b.floor() + h * layers * 0.5f, 0}, {0.04f * z.x, h * layers * 1.02f, 0.88f * z.z},
-             h * 0.2f);
+  RoundedBox(m, {-at, b.floor() + total * 0.5f, 0}, {0.04f * z.x, total * 1.02f, 0.88f * z.z}, h * 0.2f);
 }
 
 void Scarf(MeshBuilder& m, const Block& b, const Style& s) {
@@ -483,7 +495,12 @@ void Pearls(MeshBuilder& m, const Block& b, const Style& s) {
     Ellipsoid(m, {std::cos(t) * R, y, std::sin(t) * R}, {0.065f, 0.06f, 0.065f}, 6, 3);
   }
   m.Use(Trim);
-  RoundedBox(m, {0, y, R + 0.02f}, {0.1f, 0.06f, 0.06f}, 0.02f);
+  RoundedBox(m, {0, y, R + 0.02f}, {0.1f, 0.06f, 0.06f}, 0);
+  if (s.second()) {
+    // A drop at the front.
+    m.Use(Accent);
+    Ellipsoid(m, {0, y, -R - 0.1f}, {0.1f, 0.08f, 0.12f}, 6, 4);
+  }
 }
 
 void Sunglasses(MeshBuilder& m, const Block& b, const Style& s) {
@@ -788,6 +805,13 @@ MeshBuilder BuildModel(Family family, Vector3 size, int style) {
     case Family::Diamond:
       Diamond(m, b, s);
       break;
+  }
+  // Things that rest on the floor also come in other sizes, shrunk about
+  // the middle of their floor.
+  if (!Hangs(family) && s.scale() != 1.0f) {
+    m.Translate({0, b.h.y, 0});
+    m.Scale(Vector3::one() * s.scale());
+    m.Translate({0, -b.h.y, 0});
   }
   return m;
 }

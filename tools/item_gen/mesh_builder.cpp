@@ -75,6 +75,24 @@ void MeshBuilder::Scale(Vector3 factors) {
     }
 }
 
+void MeshBuilder::TurnQuarter() {
+  auto turn = [](Vector3 v) { return Vector3(-v.z, v.y, v.x); };
+  for (auto& part : parts_)
+    for (Poly& poly : part) {
+      for (Vector3& c : poly.corners) c = turn(c);
+      poly.normal = turn(poly.normal);
+    }
+}
+
+void MeshBuilder::FitUnitCube() {
+  Vector3 min, max;
+  Bounds(min, max);
+  const Vector3 size = max - min;
+  if (size.x <= 0 || size.y <= 0 || size.z <= 0) return;
+  Translate(-(min + max) * 0.5f);
+  Scale(Vector3(1 / size.x, 1 / size.y, 1 / size.z));
+}
+
 int MeshBuilder::TriangleCount() const {
   int count = 0;
   for (const auto& part : parts_)

@@ -34,6 +34,10 @@ class MeshBuilder {
   void Translate(Vector3 offset);
   // Grows or shrinks every coordinate (about the origin).
   void Scale(Vector3 factors);
+  // Turns a quarter about y: what faced -x faces -z.
+  void TurnQuarter();
+  // Moved and stretched to fill the cube of side 1 around the origin.
+  void FitUnitCube();
 
   int TriangleCount() const;
   // Smallest box around every corner.

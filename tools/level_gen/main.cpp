@@ -152,7 +152,23 @@ int main(int argc, char** argv) {
   sizes.icon = SpriteWidth(sprites, "ui/icon/icon_dress");
 
   std::vector<Json> wardrobeRows, basketRows;
+  int written = 0;
   for (const LevelDesc& l : levels) {
+    // A level is written once every kind it uses has its item and ghost.
+    std::vector<std::string> missing;
+    for (const BasketDesc& b : l.baskets) {
+      const std::string kind = ToString(b.kind);
+      if (!FindNoCase(root, "prefabs/items/" + kind + ".prefab") ||
+          !FindNoCase(root, "prefabs/items/red/" + kind + "Red.prefab"))
+        missing.push_back(kind);
+    }
+    if (!missing.empty()) {
+      std::cerr << "level_gen: level" << l.number << " left out: no item prefab for";
+      for (const std::string& k : missing) std::cerr << " " << k;
+      std::cerr << "\n";
+      continue;
+    }
+    ++written;
     BuiltLevel built = BuildLevel(l, sizes);
     const fs::path file = root / "prefabs/level" / ("level" + std::to_string(l.number) + ".prefab");
     if (!WriteText(file, engine::FormatTreeJson(built.prefab))) return 1;
@@ -173,6 +189,6 @@ int main(int argc, char** argv) {
     return 1;
   const fs::path basketTable = root / "config/baskettemplatedata.json";
   if (!RewriteTable(basketTable, basketTable, basketRows, {"key", "TaskTime"})) return 1;
-  std::cout << "level_gen: wrote " << levels.size() << " levels under " << root.string() << "\n";
+  std::cout << "level_gen: wrote " << written << " levels under " << root.string() << "\n";
   return 0;
 }

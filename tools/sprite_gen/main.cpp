@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
   DrawItemIcons(out);
   bool tableOk = DrawSkinIcons(out, argv[2]);
   DrawRoomPictures(out, 30);
+  DrawPrincessPictures(out, 7);
   DrawParticleTextures(out);
   if (!out.ok() || !tableOk) return 1;
   std::ofstream(argv[3]) << out.written() << " sprites\n";

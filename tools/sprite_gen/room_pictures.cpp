@@ -127,15 +127,28 @@ void Column(Image& img, Dice& dice, float x0, float x1, float y0, float y1, Rgba
   }
 }
 
-void Closet(Image& img, Dice& dice) {
-  Rgba closet = Pick(dice, kClosets, 7);
+void Closet(Image& img, Dice& dice, bool royal) {
+  Rgba closet = royal ? Hex(0xfdf7fb) : Pick(dice, kClosets, 7);
   int columns = 2 + dice.Below(2);
   float width = columns == 2 ? 290.0f : 350.0f;
   float cx = 256 + (dice.Unit() - 0.5f) * 40, top = 56, bottom = 404;
   float x0 = cx - width / 2, x1 = cx + width / 2;
   // Body, crown and feet.
   DrawSoft(img, RoundRect(cx, (top + bottom) / 2, width / 2, (bottom - top) / 2, 10), Flat(closet, 3.5f));
-  DrawSoft(img, RoundRect(cx, top - 4, width / 2 + 12, 10, 6), Flat(Shade(closet, -0.06f), 3));
+  DrawSoft(img, RoundRect(cx, top - 4, width / 2 + 12, 10, 6),
+           Flat(royal ? kGold : Shade(closet, -0.06f), 3));
+  if (royal) {
+    // A crown on the closet.
+    Shape crown = Polygon({{cx - 34, top - 14},
+                           {cx - 38, top - 50},
+                           {cx - 18, top - 32},
+                           {cx, top - 58},
+                           {cx + 18, top - 32},
+                           {cx + 38, top - 50},
+                           {cx + 34, top - 14}});
+    DrawSoft(img, Offset(crown, 2), Flat(kGold, 3));
+    for (float dx : {-38.0f, 0.0f, 38.0f}) img.Fill(Circle(cx + dx, top - (dx == 0 ? 60 : 52), 5), kPink);
+  }
   // Open doors folded back on both sides.
   Rgba door = Shade(closet, 0.1f);
   img.Fill(Polygon({{x0 - 2, top + 8}, {x0 - 44, top + 24}, {x0 - 44, bottom - 20}, {x0 - 2, bottom - 8}}),
@@ -196,9 +209,20 @@ void DrawRoomPictures(SpriteOut& out, int count) {
     Image img(512, 512);
     Dice dice(static_cast<uint32_t>(level));
     Room(img, dice);
-    Closet(img, dice);
+    Closet(img, dice, false);
     Decor(img, dice);
     out.Save(img, "UI/Texture1/" + std::to_string(level));
+  }
+}
+
+void DrawPrincessPictures(SpriteOut& out, int count) {
+  for (int level = 1; level <= count; ++level) {
+    Image img(512, 512);
+    Dice dice(static_cast<uint32_t>(100 + level));
+    Room(img, dice);
+    Closet(img, dice, true);
+    Decor(img, dice);
+    out.Save(img, "UI/Princess/" + std::to_string(level));
   }
 }
 

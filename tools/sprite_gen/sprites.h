@@ -22,6 +22,8 @@ void DrawItemIcons(SpriteOut& out);
 bool DrawSkinIcons(SpriteOut& out, const std::string& skinTable);
 // Finished-room pictures "UI/Texture1/1" ...
 void DrawRoomPictures(SpriteOut& out, int count);
+// The princess levels' pictures "UI/Princess/1" ...: the closet in white and gold.
+void DrawPrincessPictures(SpriteOut& out, int count);
 // Particle textures under "Particles/Textures/".
 void DrawParticleTextures(SpriteOut& out);
 

@@ -101,7 +101,8 @@ void DrawSuccess(SpriteOut& out) {
                0, 20, static_cast<float>(w), static_cast<float>(h)};
     Shape inside = Intersect(std::move(body), RoundRect(w / 2.0f, h / 2.0f, w / 2.0f, h / 2.0f, 0));
     img.Fill(inside, VerticalGradient(Hex(0xffb3c6), 20, Hex(0xf27b98), h));
-    Shape crest{[=](float x, float y) { return std::fabs(y - top(x) - 7) - 3; }, 0, 20, static_cast<float>(w), 60};
+    Shape crest{[=](float x, float y) { return std::fabs(y - top(x) - 7) - 3; }, 0, 20, static_cast<float>(w),
+                60};
     img.Fill(Intersect(inside, crest), Hex(0xffffff, 0.4f), 1.5f);
     out.Save(img, "UI/Success/wave", std::array<float, 4>{0, 8, 0, 64});
   }

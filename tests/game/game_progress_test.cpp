@@ -1,0 +1,155 @@
+// Progress on the HUD: the stars light one per change in their order, the
+// next button follows star 1, the complete button follows 75 %, and the
+// guidance gate holds the level-leaving buttons and the end back.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/resources.h"
+#include "engine/texture.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/mask.h"
+#include "game_fixture.h"
+
+namespace {
+
+using game_fixture::GameTest;
+
+class GameProgressTest : public GameTest {
+ protected:
+  GameManager& Started() {
+    GameManager& gm = Load(1);
+    Tap(gm.tapToStart);
+    Run(1);
+    return gm;
+  }
+  // One ChangeProgress call that leaves the ratio at `ratio`.
+  static void SetRatio(GameManager& gm, float ratio) { gm.ChangeProgress(gm.total * ratio - gm.progress); }
+  static std::shared_ptr<engine::Sprite> SpriteAt(const char* path) {
+    return engine::Resources::Load<engine::Sprite>(path);
+  }
+};
+
+struct StarCase {
+  const char* name;
+  std::vector<float> ratios;  // one change each
+  bool star1, star2, star3;
+  bool nextShown, completeShown;
+};
+
+class GameStarOrderTest : public GameProgressTest, public ::testing::WithParamInterface<StarCase> {};
+
+TEST_P(GameStarOrderTest, StarsAndButtonsFollowTheRatio) {
+  const StarCase& c = GetParam();
+  GameManager& gm = Started();
+  for (float r : c.ratios) {
+    SetRatio(gm, r);
+    Run(0.5);  // slides and star pulses end
+  }
+  EXPECT_EQ(gm.achieve1, c.star1);
+  EXPECT_EQ(gm.achieve2, c.star2);
+  EXPECT_EQ(gm.achieve3, c.star3);
+  const std::shared_ptr<engine::Sprite> lit = SpriteAt("UI/bar_xing"), unlit = SpriteAt("UI/bar_xing2");
+  ASSERT_TRUE(lit && unlit);
+  EXPECT_EQ(gm.star1->sprite(), c.star1 ? lit : unlit);
+  EXPECT_EQ(gm.star2->sprite(), c.star2 ? lit : unlit);
+  EXPECT_FLOAT_EQ(gm.star1->transform().localScale().x, 1);
+
+  EXPECT_NEAR(LocalX(gm.next), c.nextShown ? -80 : 100, 0.5);
+  if (c.nextShown) EXPECT_FALSE(gm.next->Interrupt);
+  EXPECT_EQ(gm.showComplete, c.completeShown);
+  EXPECT_NEAR(LocalX(gm.complete), c.completeShown ? -80 : 110, 0.5);
+  if (c.nextShown) EXPECT_FALSE(gm.next_rv->gameObject().activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ratios, GameStarOrderTest,
+    ::testing::Values(StarCase{"BelowTheFirstStar", {0.3f, 0.54f}, false, false, false, false, false},
+                      StarCase{"OneBigStepLightsOnlyStarOne", {0.5f, 0.85f}, true, false, false, true, true},
+                      StarCase{"StarTwoOnTheNextChange", {0.5f, 0.85f, 0.85f}, true, true, false, true, true},
+                      StarCase{"CompleteAtSeventyFive", {0.6f, 0.75f}, true, false, false, true, true},
+                      StarCase{"NotCompleteJustBelow", {0.6f, 0.74f}, true, false, false, true, false},
+                      StarCase{"FallingBelowStarTwo", {0.6f, 0.9f, 0.7f}, true, false, false, true, false},
+                      StarCase{
+                          "RisingAgainLightsAgain", {0.6f, 0.5f, 0.6f}, true, false, false, true, false}),
+    [](const ::testing::TestParamInfo<StarCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GameProgressTest, FallingBelowFiftyFiveHidesNextAndBlocksIt) {
+  GameManager& gm = Started();
+  SetRatio(gm, 0.6f);
+  Run(0.5);
+  ASSERT_NEAR(LocalX(gm.next), -80, 0.5);
+  SetRatio(gm, 0.5f);
+  EXPECT_FALSE(gm.achieve1);
+  EXPECT_EQ(gm.star1->sprite(), SpriteAt("UI/bar_xing2"));
+  EXPECT_TRUE(gm.next->Interrupt);
+  Run(0.5);
+  EXPECT_NEAR(LocalX(gm.next), 100, 0.5);
+}
+
+TEST_F(GameProgressTest, LightingAStarPulsesItToOneAndAHalf) {
+  GameManager& gm = Started();
+  SetRatio(gm, 0.6f);
+  Run(0.2);
+  EXPECT_NEAR(gm.star1->transform().localScale().x, 1.5f, 0.05f);
+  Run(0.25);
+  EXPECT_FLOAT_EQ(gm.star1->transform().localScale().x, 1);
+}
+
+TEST_F(GameProgressTest, TheBarFillsAndTheArrowRidesIt) {
+  GameManager& gm = Started();
+  const float y0 = gm.arrow->localPosition().y;
+  SetRatio(gm, 0.4f);
+  EXPECT_FLOAT_EQ(gm.mask->padding.w, 500 - 200);
+  EXPECT_FLOAT_EQ(gm.arrow->localPosition().y, y0 + 200);
+  SetRatio(gm, 0.1f);
+  EXPECT_FLOAT_EQ(gm.mask->padding.w, 450);
+  EXPECT_FLOAT_EQ(gm.arrow->localPosition().y, y0 + 50);
+}
+
+TEST_F(GameProgressTest, TheBarSlidesInOncePerScene) {
+  GameManager& gm = Started();
+  EXPECT_NEAR(gm.progressbar->localPosition().x, -50, 0.5);
+  gm.ShowProgressBar();
+  Run(0.3);
+  EXPECT_NEAR(gm.progressbar->localPosition().x, 50, 0.5);
+  gm.HideProgress();
+  Run(0.6);
+  gm.ShowProgressBar();
+  Run(0.3);
+  EXPECT_NEAR(gm.progressbar->localPosition().x, -50, 0.5);
+}
+
+TEST_F(GameProgressTest, ClosedGuidanceGateLightsTheThirdStarButKeepsTheLevelOpen) {
+  GameManager& gm = Started();
+  GameManager::needGuide = true;
+  GameManager::step = GuideStep::Step3;
+  for (int i = 0; i < 3; ++i) SetRatio(gm, 1.0f);
+  EXPECT_TRUE(gm.achieve3);
+  EXPECT_FALSE(gm.showComplete);
+  Run(0.5);
+  EXPECT_NEAR(LocalX(gm.next), 100, 0.5);
+  EXPECT_EQ(gm.door->alpha(), 0);
+  gm.OnNextClicked();
+  gm.OnCompleteClicked();
+  Run(5);
+  EXPECT_FALSE(Success::Instance);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(GameManager::levelSaveKey), 1);
+}
+
+TEST_F(GameProgressTest, FinishButtonShowsTheFullLookAndPulses) {
+  GameManager& gm = Started();
+  gm.ChangeFinishState(true);
+  EXPECT_EQ(gm.finishImage->sprite(), SpriteAt("UI/btn_gou_2"));
+  Run(0.75);
+  EXPECT_NEAR(gm.finishImage->transform().localScale().x, 1.1f, 0.01f);
+  Run(0.75);
+  EXPECT_NEAR(gm.finishImage->transform().localScale().x, 1.0f, 0.01f);
+  gm.ChangeFinishState(false);
+  EXPECT_EQ(gm.finishImage->sprite(), SpriteAt("UI/btn_gou"));
+  Run(0.5);
+  EXPECT_FLOAT_EQ(gm.finishImage->transform().localScale().x, 1);
+}
+
+}  // namespace
