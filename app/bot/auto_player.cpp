@@ -1,5 +1,6 @@
 #include "app/bot/auto_player.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include "core/item_basket.h"
 #include "core/level_controller.h"
 #include "core/wardrobe_base.h"
+#include "engine/application.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/input.h"
@@ -288,6 +290,7 @@ engine::Routine AutoPlayer::SelectBasket(int basket) {
     return selected() || Now() - at > kRetrySeconds;
   };
   for (;;) {
+    if (!tappable()) co_await SwipeRowToward(basket);
     Expect(label + " to be tappable");
     co_await WaitFor(&tappable);
     co_await Pause(0.4f);
@@ -301,6 +304,36 @@ engine::Routine AutoPlayer::SelectBasket(int basket) {
   selected_ = basket;
   // The selected basket rises before the ghost follows the pointer.
   co_await engine::WaitForSeconds(static_cast<float>(solver::kRowSettleSeconds));
+}
+
+engine::Routine AutoPlayer::SwipeRowToward(int basket) {
+  LevelController* c = level_.get();
+  BasketController* row = c ? c->basketController.get() : nullptr;
+  const std::optional<Vector2> target = c ? BasketScreen(*c, basket) : std::nullopt;
+  if (!row || !target) co_return;
+  const float width = static_cast<float>(engine::Screen::width());
+  if (target->x >= 0 && target->x < width) co_return;  // on the screen, only covered for now
+  // Grab the row by a basket in view and pull the wanted one towards the middle.
+  std::optional<Vector2> grab;
+  for (int i = 0; i < static_cast<int>(row->baskets.size()) && !grab; ++i) grab = BasketPoint(*c, i);
+  if (!grab) co_return;
+  const float pull = std::clamp(width * 0.5f - target->x, -width * 0.6f, width * 0.6f);
+  engine::Debug::Log("Bot: " + LevelLabel() + ": swiping the basket row by " +
+                     std::to_string(static_cast<int>(pull)) + " px to reach basket " +
+                     std::to_string(basket + 1));
+  co_await Pause(0.4f);
+  Press(*grab);
+  co_await NextFrame{};
+  constexpr int kSteps = 8;
+  for (int i = 1; i <= kSteps; ++i) {
+    MoveTo({grab->x + pull * static_cast<float>(i) / kSteps, grab->y});
+    if (paced)
+      co_await Pause(0.03f);
+    else
+      co_await NextFrame{};
+  }
+  Release({grab->x + pull, grab->y});
+  for (int f = 0; f < solver::kSettleFrames; ++f) co_await NextFrame{};
 }
 
 engine::Routine AutoPlayer::TapButton(const char* name) {

@@ -55,6 +55,8 @@ class AutoPlayer : public engine::Component {
   engine::Routine BackToCloset();
   engine::Routine PlayStroke(int index, int visit, int stroke);
   engine::Routine SelectBasket(int basket);
+  // Drags the basket row so that basket `basket` comes into view.
+  engine::Routine SwipeRowToward(int basket);
   engine::Routine TapButton(const char* name);
   engine::Routine CollectReward();
   engine::Routine NextScene();

@@ -143,7 +143,7 @@ std::optional<Vector2> ScreenOf(const engine::Camera& camera, Vector3 world) {
   return p;
 }
 
-std::optional<Vector2> BasketPoint(const LevelController& level, int index) {
+std::optional<Vector2> BasketScreen(const LevelController& level, int index) {
   BasketController* row = level.basketController.get();
   if (!row || index < 0 || index >= static_cast<int>(row->baskets.size())) return std::nullopt;
   ItemBasket* basket = row->baskets[static_cast<size_t>(index)].get();
@@ -180,21 +180,16 @@ std::optional<Vector2> BasketPoint(const LevelController& level, int index) {
     screen = engine::RectTransformUtility::WorldToScreenPoint(CanvasCamera(image->canvas()),
                                                               rt->TransformPoint(local));
   }
-  if (getenv("BOT_DEBUG")) {
-    engine::EventSystem* events = engine::EventSystem::current();
-    engine::PointerEventData data;
-    data.position = screen;
-    std::vector<engine::RaycastResult> results;
-    events->RaycastAll(data, results);
-    engine::Debug::Log("DEBUG basket " + std::to_string(index) + " pixel " + std::to_string(pixel.x) + "," +
-                       std::to_string(pixel.y) + " screen " + std::to_string(screen.x) + "," +
-                       std::to_string(screen.y) + " relay " + std::to_string(relay != nullptr) + " first hit " +
-                       (results.empty() ? std::string("none") : results.front().gameObject->name()));
-  }
-  if (!OnScreen(screen)) return std::nullopt;
-  const bool reaches =
-      HitsObject(screen, basket->gameObject()) || (box && HitsObject(screen, box->gameObject()));
-  if (!reaches) return std::nullopt;
+  return screen;
+}
+
+std::optional<Vector2> BasketPoint(const LevelController& level, int index) {
+  const std::optional<Vector2> screen = BasketScreen(level, index);
+  if (!screen || !OnScreen(*screen)) return std::nullopt;
+  const ItemBasket* basket = level.basketController->baskets[static_cast<size_t>(index)].get();
+  const engine::Collider* box = basket->collider.get();
+  if (!HitsObject(*screen, basket->gameObject()) && !(box && HitsObject(*screen, box->gameObject())))
+    return std::nullopt;
   return screen;
 }
 

@@ -39,7 +39,13 @@ std::optional<engine::Vector2> TapPoint(const std::string& name);
 // screen); nullopt when the point is behind it or off the screen.
 std::optional<engine::Vector2> ScreenOf(const engine::Camera& camera, engine::Vector3 world);
 
-// Where basket `index` of the level's row appears on the screen: through
+// Where the centre of basket `index` of the level's row is on the screen
+// (through the raw image that shows the row camera's texture when there is
+// one, else through the row camera itself), on the screen or beside it;
+// nullopt without such a basket.
+std::optional<engine::Vector2> BasketScreen(const LevelController& level, int index);
+
+// Where to tap basket `index` of the level's row: through
 // the raw image that shows the row camera's texture when there is one,
 // else through the row camera itself. nullopt when it is not on the screen
 // or something else lies over it.

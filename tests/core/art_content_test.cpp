@@ -130,17 +130,22 @@ TEST_F(ArtContent, EverySkinRowHasItsIcon) {
   for (const auto& row : rows) EXPECT_NE(Load(row->iconPath), nullptr) << row->key << ": " << row->iconPath;
 }
 
+// Ordinary levels 1..30 and the princess layouts 1..7.
 TEST_F(ArtContent, EveryLevelHasASquareFinishedRoomPicture) {
-  std::shared_ptr<Texture2D> first;
-  for (int level = 1; level <= 30; ++level) {
-    auto tex = Resources::Load<Texture2D>("UI/Texture1/" + std::to_string(level));
-    ASSERT_NE(tex, nullptr) << level;
-    EXPECT_EQ(tex->width(), tex->height()) << level;
-    EXPECT_GE(tex->width(), 256) << level;
-    if (!first)
-      first = tex;
-    else
-      EXPECT_NE(tex->GetPixels32(), first->GetPixels32()) << "level " << level << " repeats level 1";
+  const std::pair<std::string, int> sets[] = {{"UI/Texture1/", 30}, {"UI/Princess/", 7}};
+  for (const auto& [prefix, count] : sets) {
+    std::shared_ptr<Texture2D> first;
+    for (int level = 1; level <= count; ++level) {
+      auto tex = Resources::Load<Texture2D>(prefix + std::to_string(level));
+      ASSERT_NE(tex, nullptr) << prefix << level;
+      EXPECT_EQ(tex->width(), tex->height()) << prefix << level;
+      EXPECT_GE(tex->width(), 256) << prefix << level;
+      if (!first)
+        first = tex;
+      else
+        EXPECT_NE(tex->GetPixels32(), first->GetPixels32())
+            << prefix << level << " repeats the first picture";
+    }
   }
 }
 

@@ -168,6 +168,29 @@ TEST_F(SoundEffectsTest, FadesFollowTheirTimesAndDelay) {
   EXPECT_FALSE(QSSound2D::IsPlaying(id));
 }
 
+TEST_F(SoundEffectsTest, ThreeDimensionalEffectsOnAnotherObject) {
+  Start();
+  engine::GameObject& wardrobe = engine::GameObject::Create("Wardrobe");
+  SoundBaseInfo st = Info("SFX:door", "long", 0.7f);
+  st.IsLoop = true;
+  QSSound2D::PlaySoundEffect3D(wardrobe, st, 2, 20, 0);  // no source yet: one is added
+  auto sources = wardrobe.GetComponents<engine::AudioSource>();
+  ASSERT_EQ(sources.size(), 1u);
+  engine::AudioSource& s = *sources[0];
+  EXPECT_TRUE(s.isPlaying());
+  EXPECT_TRUE(s.loop);
+  EXPECT_FLOAT_EQ(s.volume, 0.7f);
+  EXPECT_EQ(s.rolloffMode, engine::AudioRolloffMode::Linear);
+  EXPECT_EQ(s.minDistance, 2.0f);
+  EXPECT_EQ(s.maxDistance, 20.0f);
+  QSSound2D::PlaySoundEffect3D(wardrobe, st, 2, 20, 0);  // the same source again
+  EXPECT_EQ(wardrobe.GetComponents<engine::AudioSource>().size(), 1u);
+  QSSound2D::StopSoundEffect3D(wardrobe, 3);  // no such source: nothing
+  EXPECT_TRUE(s.isPlaying());
+  QSSound2D::StopSoundEffect3D(wardrobe, -1);
+  EXPECT_FALSE(s.isPlaying());
+}
+
 TEST_F(SoundEffectsTest, FadeCurveIds) {
   using engine::Ease;
   const std::pair<int, Ease> cases[] = {{2, Ease::OutCubic}, {3, Ease::InCubic},   {4, Ease::OutQuint},

@@ -296,6 +296,10 @@ std::vector<std::string> CheckLevel(const LevelDesc& level, const Footprints& fo
     return a;
   };
   std::map<size_t, long> capacity, demand;
+  std::set<ItemType> kinds;
+  for (const BasketDesc& b : level.baskets)
+    if (!kinds.insert(b.kind).second)
+      problems.push_back(name + ": two baskets of kind " + std::to_string(static_cast<int>(b.kind)));
   for (const BasketDesc& b : level.baskets) {
     auto fp = footprints.find(b.kind);
     if (fp == footprints.end()) {

@@ -163,6 +163,100 @@ LevelDesc Level1() {
   return l;
 }
 
+
+// Kinds grouped by the room they take, for the closets of the last levels.
+const std::vector<K> kSmall = {K::Socks,     K::Underpants,  K::Underpants2, K::Underpants3, K::Belt,
+                               K::Bowtie,    K::Bracelet,    K::Wristwatch,  K::Necklace,    K::Necklace2,
+                               K::Sunglasses1, K::Sunglasses2, K::Gzhuangguan, K::Gzshoulian, K::Gzxianglian,
+                               K::Gzneiku,   K::Gzwa,        K::chaopiao,    K::yingbi,      K::zuanshi};
+const std::vector<K> kLong = {K::Underwear, K::Underwear2, K::Underwear3, K::Scarf, K::Gzneiyi, K::jintiao};
+const std::vector<K> kFolded = {K::Towel, K::Shoes, K::Gzshuijingxie};
+const std::vector<K> kCube = {K::Roll, K::Box};
+const std::vector<K> kFlat = {K::Tshirt, K::Vest,   K::Vest2,  K::Vest3,     K::Trousers2,
+                              K::Shoes2, K::Shoes3, K::Shoes5, K::Gzduanxiu};
+const std::vector<K> kTall = {K::Pillow, K::Camisole, K::Necktie, K::Gzwanou};
+const std::vector<K> kShirts = {K::Shirt, K::Shirt2, K::Dress3, K::Dress6, K::Gzqunduan};
+const std::vector<K> kDresses = {K::Dress, K::Dress2, K::Dress4, K::Dress5, K::Trousers, K::Gzqun, K::Gzqunchang};
+const std::vector<K> kCoats = {K::Jacket, K::LooseCoat, K::Windbreaker, K::Gzdoupeng};
+
+// The i-th kind of a group, counting on from a level's own start.
+K Pick(const std::vector<K>& group, int i) { return group[static_cast<size_t>(i) % group.size()]; }
+
+// Three columns of three: drawers below, shelves in the middle, rails on top.
+Recipe ClosetOfNine(int number, int seed) {
+  const int n = seed;
+  const K s1 = Pick(kSmall, n), s2 = Pick(kSmall, n + 1), s3 = Pick(kSmall, n + 2), s4 = Pick(kSmall, n + 3),
+          s5 = Pick(kSmall, n + 4);
+  const K h1 = Pick(kShirts, n), h2 = Pick(kShirts, n + 1), h3 = Pick(kShirts, n + 2), h4 = Pick(kShirts, n + 3);
+  const K d1 = Pick(kDresses, n), d2 = Pick(kDresses, n + 1);
+  const K q1 = Pick(kFlat, n), q2 = Pick(kFlat, n + 1);
+  const K p1 = Pick(kTall, n), p2 = Pick(kTall, n + 1);
+  const K t = Pick(kFolded, n), c = Pick(kCube, n), l = Pick(kLong, n);
+  Recipe r{number,
+           number % 6,
+           {D(3, 2, {s1, s2}, n), S(3, 1, 3, {t, c}, n + 1), R(3, 2, 3, {h1, h2}, n + 2), D(4, 2, {l, s3}, n + 3),
+            Panel(S(4, 2, 2, {q1, q2}, n + 4)), R(4, 2, 4, {d1, d2}, n + 5), D(3, 2, {s4, s5}, n + 6),
+            Tray(S(3, 2, 2, {p1, p2}, n + 7)), R(3, 2, 3, {h3, h4}, n + 1)},
+           {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}},
+           {{s1, 3}, {s2, 3}, {t, 3}, {c, 3}, {h1, 2}, {h2, 1}, {l, 2}, {s3, 4}, {q1, 2}, {q2, 2}, {d1, 2}, {d2, 2},
+            {s4, 3}, {s5, 3}, {p1, 3}, {p2, 3}, {h3, 2}, {h4, 1}},
+           {},
+           {Plant(-0.9f), Lamp(0.6f)}};
+  return r;
+}
+
+// A deep coat column beside a long rail in two halves over drawers and shelves.
+Recipe ClosetWithCoats(int number, int seed) {
+  const int n = seed;
+  const K s1 = Pick(kSmall, n + 5), s2 = Pick(kSmall, n + 6), s3 = Pick(kSmall, n + 7), s4 = Pick(kSmall, n + 8),
+          s5 = Pick(kSmall, n + 9), s6 = Pick(kSmall, n + 10);
+  const K co1 = Pick(kCoats, n), co2 = Pick(kCoats, n + 1);
+  const K d1 = Pick(kDresses, n + 2), d2 = Pick(kDresses, n + 3), d3 = Pick(kDresses, n + 4);
+  const K q = Pick(kFlat, n + 2), c = Pick(kCube, n + 1), l = Pick(kLong, n + 1);
+  const K p1 = Pick(kTall, n + 2), p2 = Pick(kTall, n + 3), t = Pick(kFolded, n + 1);
+  Recipe r{number,
+           number % 6,
+           {Hides(D(3, 3, {s1, s2, s3}, n), {"plant"}), S(3, 3, 2, {K::Shoes6, K::Box}, n + 1),
+            Lift(R(3, 3, 4, {co1, co2}, n + 2)), D(3, 2, {s4, s5}, n + 3), S(3, 2, 2, {q, c}, n + 4),
+            R(3, 2, 4, {d1, d2, d3}, n + 5), D(3, 2, {s6, l}, n + 6), Panel(S(3, 2, 2, {p1, p2, t}, n + 7)),
+            R(3, 2, 4, {d1, d2, d3}, n + 5)},
+           {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}},
+           {{s1, 3}, {s2, 3}, {s3, 3}, {K::Shoes6, 1}, {K::Box, 6}, {co1, 2}, {co2, 1}, {s4, 3}, {s5, 3}, {q, 2},
+            {c, 4}, {d1, 2}, {d2, 2}, {d3, 2}, {s6, 2}, {l, 2}, {p1, 2}, {p2, 2}, {t, 2}},
+           {{6, 9}},
+           {{"plant", DecorKind::Plant, {-0.1f, 0, -1.6f}, 0.9f, 0}}};
+  if (c == K::Box) r.wardrobes[4].accepts = {q, K::Roll}, r.baskets[10].kind = K::Roll;
+  return r;
+}
+
+// Two rail halves over shelves and drawers, and a narrow column of bags.
+Recipe ClosetWithBags(int number, int seed) {
+  const int n = seed;
+  const K s1 = Pick(kSmall, n + 11), s2 = Pick(kSmall, n + 12), s3 = Pick(kSmall, n + 13), s4 = Pick(kSmall, n + 14);
+  const K q1 = Pick(kFlat, n + 3), q2 = Pick(kFlat, n + 4);
+  const K d1 = Pick(kDresses, n + 1), d2 = Pick(kDresses, n + 5), d3 = Pick(kDresses, n + 6);
+  const K p1 = Pick(kTall, n), p2 = Pick(kTall, n + 1);
+  const K bag = n % 2 ? K::Bag1 : K::Shoes4;
+  Recipe r{number,
+           number % 6,
+           {D(3, 2, {s1, s2}, n), Tray(S(3, 2, 2, {q1, K::Socks}, n + 1)), R(3, 2, 4, {d1, d2, d3}, n + 2),
+            D(3, 2, {s3, s4}, n + 3), S(3, 2, 2, {q2, K::Roll}, n + 4), R(3, 2, 4, {d1, d2, d3}, n + 2),
+            Panel(S(2, 1, 4, {p1, K::Box}, n + 5)), S(2, 2, 2, {bag}, n + 6), R(2, 1, 2, {p2, K::Necktie}, n + 7)},
+           {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}},
+           {{s1, 3}, {s2, 3}, {q1, 2}, {K::Socks, 4}, {d1, 2}, {d2, 2}, {d3, 2}, {s3, 3}, {s4, 3}, {q2, 2},
+            {K::Roll, 4}, {p1, 2}, {K::Box, 4}, {bag, 1}, {p2, 1}, {K::Necktie, 1}},
+           {{3, 6}},
+           {Mirror(-0.8f, 4.2f)}};
+  // Rolled socks are both a shelf and a drawer thing: keep them out of the drawers here.
+  for (int w : {0, 3})
+    for (K& k : r.wardrobes[static_cast<size_t>(w)].accepts)
+      if (k == K::Socks) k = K::Underpants3;
+  for (size_t b : {size_t(0), size_t(1), size_t(7), size_t(8)})
+    if (r.baskets[b].kind == K::Socks) r.baskets[b].kind = K::Underpants3;
+  if (p2 == K::Necktie) r.wardrobes[8].accepts = {K::Necktie, K::Camisole}, r.baskets[14].kind = K::Camisole;
+  return r;
+}
+
 std::vector<Recipe> Recipes() {
   std::vector<Recipe> r;
   // Level 2: one column (a rail, a shelf, a drawer) and five baskets, so
@@ -254,6 +348,127 @@ std::vector<Recipe> Recipes() {
                 {K::Dress5, 1}, {K::Wristwatch, 4}, {K::Bag4, 1}, {K::Shirt2, 2}},
                {},
                {Plant(-0.9f), Plant(0.9f, 0.9f)}});
+  r.push_back({11,
+               4,
+               {D(3, 2, {K::Socks, K::Gzwa}, 1), S(3, 2, 2, {K::Shoes4, K::Box}, 3), R(3, 2, 4, {K::Dress, K::Dress4}, 0),
+                D(3, 2, {K::Underwear, K::Underpants}, 6), Panel(S(3, 1, 3, {K::Camisole, K::Roll}, 4)),
+                R(3, 1, 3, {K::Leggings, K::Necktie}, 2)},
+               {{1, 2, 3}, {4, 5, 6}},
+               {{K::Socks, 3}, {K::Gzwa, 3}, {K::Shoes4, 1}, {K::Box, 4}, {K::Dress, 2}, {K::Dress4, 1},
+                {K::Underwear, 2}, {K::Underpants, 2}, {K::Camisole, 3}, {K::Roll, 3}, {K::Leggings, 2},
+                {K::Necktie, 1}},
+               {},
+               {Plant(-0.9f), Lamp(0.5f)}});
+  r.push_back({12,
+               5,
+               {D(4, 2, {K::Scarf, K::Underwear2}, 7), Tray(S(4, 2, 2, {K::Tshirt, K::Vest3}, 1)),
+                R(4, 2, 4, {K::Shirt, K::Shirt2, K::Dress3}, 2), D(3, 2, {K::Sunglasses1, K::Sunglasses2}, 5),
+                S(3, 2, 2, {K::Bag2, K::Pillow}, 4), R(3, 2, 4, {K::Shirt, K::Shirt2, K::Dress3}, 2)},
+               {{1, 2, 3}, {4, 5, 6}},
+               {{K::Scarf, 2}, {K::Underwear2, 2}, {K::Tshirt, 2}, {K::Vest3, 2}, {K::Shirt, 3}, {K::Shirt2, 2},
+                {K::Dress3, 2}, {K::Sunglasses1, 3}, {K::Sunglasses2, 3}, {K::Bag2, 2}, {K::Pillow, 2}},
+               {{3, 6}},
+               {Mirror(-0.8f, 4.0f), Plant(0.9f)}});
+  r.push_back({13,
+               0,
+               {D(3, 2, {K::Bracelet, K::Necklace}, 2), R(3, 2, 4, {K::Dress2, K::Dress6}, 0),
+                S(3, 1, 2, {K::Shoes, K::Socks}, 5), Panel(S(3, 2, 2, {K::Bag1, K::Box}, 3)),
+                S(3, 1, 2, {K::Towel, K::Roll}, 1), Hides(D(3, 2, {K::Belt, K::Bowtie}, 6), {"plant"}),
+                Lift(R(3, 2, 4, {K::Trousers, K::Dress5}, 4))},
+               {{1, 2}, {3, 4, 5}, {6, 7}},
+               {{K::Bracelet, 3}, {K::Necklace, 3}, {K::Dress2, 2}, {K::Dress6, 1}, {K::Shoes, 2}, {K::Socks, 2},
+                {K::Bag1, 1}, {K::Box, 4}, {K::Towel, 2}, {K::Roll, 2}, {K::Belt, 3}, {K::Bowtie, 3},
+                {K::Trousers, 2}, {K::Dress5, 1}},
+               {},
+               {{"plant", DecorKind::Plant, {0.3f, 0, -1.2f}, 0.9f, 0}}});
+  r.push_back({14,
+               1,
+               {D(4, 3, {K::Socks, K::Underpants, K::Underwear}, 4), S(4, 3, 2, {K::Shoes6}, 0),
+                R(4, 3, 4, {K::Jacket, K::Windbreaker, K::LooseCoat}, 3), S(3, 2, 2, {K::xiehe}, 5),
+                Panel(S(3, 2, 3, {K::Bag3, K::Towel2}, 1)), R(3, 2, 3, {K::Shirt}, 2)},
+               {{1, 2, 3}, {4, 5, 6}},
+               {{K::Socks, 4}, {K::Underpants, 4}, {K::Underwear, 2}, {K::Shoes6, 2}, {K::Jacket, 2},
+                {K::Windbreaker, 1}, {K::LooseCoat, 1}, {K::xiehe, 1}, {K::Bag3, 1}, {K::Towel2, 1}, {K::Shirt, 3}},
+               {},
+               {Lamp(-0.8f)}});
+  r.push_back({15,
+               2,
+               {D(3, 2, {K::Wristwatch, K::Necklace2}, 7), S(3, 2, 2, {K::Shoes3, K::Socks}, 2),
+                R(3, 2, 4, {K::Dress, K::Dress2, K::Dress4}, 0), D(3, 2, {K::Underpants2, K::Underpants3}, 4),
+                S(3, 2, 2, {K::Vest, K::Roll}, 6), R(3, 2, 4, {K::Dress, K::Dress2, K::Dress4}, 0),
+                Panel(S(2, 1, 4, {K::Pillow, K::Box}, 3)), S(2, 2, 2, {K::Bag1}, 5),
+                R(2, 1, 2, {K::Necktie, K::Camisole}, 1)},
+               {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}},
+               {{K::Wristwatch, 3}, {K::Necklace2, 3}, {K::Shoes3, 2}, {K::Socks, 4}, {K::Dress, 2}, {K::Dress2, 2},
+                {K::Dress4, 2}, {K::Underpants2, 3}, {K::Underpants3, 3}, {K::Vest, 2}, {K::Roll, 4},
+                {K::Pillow, 2}, {K::Box, 4}, {K::Bag1, 1}, {K::Necktie, 1}, {K::Camisole, 1}},
+               {{3, 6}},
+               {Plant(-0.9f)}});
+  r.push_back({16,
+               3,
+               {Hides(D(4, 2, {K::Scarf, K::Gzneiyi}, 7), {"plant"}), Tray(S(4, 2, 3, {K::Shoes5, K::Trousers2}, 0)),
+                R(4, 2, 4, {K::Gzqun, K::Gzqunchang}, 2), D(3, 3, {K::Gzshoulian, K::Gzxianglian, K::Gzhuangguan}, 5),
+                Panel(S(3, 1, 3, {K::Gzwanou, K::Gzneiku}, 4)), R(3, 2, 3, {K::Gzqunduan, K::Dress6}, 1)},
+               {{1, 2, 3}, {4, 5, 6}},
+               {{K::Scarf, 2}, {K::Gzneiyi, 2}, {K::Shoes5, 3}, {K::Trousers2, 3}, {K::Gzqun, 2}, {K::Gzqunchang, 2},
+                {K::Gzshoulian, 3}, {K::Gzxianglian, 3}, {K::Gzhuangguan, 3}, {K::Gzwanou, 3}, {K::Gzneiku, 3},
+                {K::Gzqunduan, 2}, {K::Dress6, 1}},
+               {},
+               {{"plant", DecorKind::Plant, {-0.2f, 0, -1.4f}, 0.9f, 0}, Mirror(0.7f, 3.8f)}});
+  r.push_back({17,
+               4,
+               {D(3, 2, {K::chaopiao, K::yingbi}, 3), S(3, 3, 2, {K::Box2}, 1), R(3, 3, 4, {K::LooseCoat, K::Gzdoupeng}, 0),
+                D(3, 2, {K::jintiao, K::zuanshi}, 4), Panel(S(3, 2, 2, {K::Bag3}, 6)),
+                R(3, 2, 4, {K::Trousers, K::Dress}, 2), S(2, 2, 3, {K::Bag4}, 5), Lift(R(2, 2, 4, {K::Dress5}, 7))},
+               {{1, 2, 3}, {4, 5, 6}, {7, 8}},
+               {{K::chaopiao, 3}, {K::yingbi, 3}, {K::Box2, 1}, {K::LooseCoat, 2}, {K::Gzdoupeng, 1}, {K::jintiao, 2},
+                {K::zuanshi, 2}, {K::Bag3, 1}, {K::Trousers, 2}, {K::Dress, 1}, {K::Bag4, 1}, {K::Dress5, 2}},
+               {},
+               {Lamp(-0.8f)}});
+  r.push_back({18,
+               5,
+               {D(3, 2, {K::Socks, K::Sunglasses1}, 1), S(3, 1, 3, {K::Towel, K::Roll}, 4), R(3, 2, 3, {K::Shirt, K::Shirt2}, 2),
+                D(4, 2, {K::Underwear3, K::Bracelet}, 6), Panel(S(4, 2, 2, {K::Tshirt, K::Shoes2}, 0)),
+                R(4, 2, 4, {K::Dress, K::Dress2, K::Dress3}, 3), D(3, 2, {K::Belt, K::Wristwatch}, 7),
+                Tray(S(3, 2, 2, {K::Bag2, K::Pillow}, 5)), R(3, 2, 3, {K::Dress6, K::Shirt}, 2)},
+               {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}},
+               {{K::Socks, 3}, {K::Sunglasses1, 3}, {K::Towel, 3}, {K::Roll, 3}, {K::Shirt, 4}, {K::Shirt2, 1},
+                {K::Underwear3, 2}, {K::Bracelet, 4}, {K::Tshirt, 2}, {K::Shoes2, 2}, {K::Dress, 2}, {K::Dress2, 1},
+                {K::Dress3, 1}, {K::Belt, 3}, {K::Wristwatch, 3}, {K::Bag2, 2}, {K::Pillow, 2}, {K::Dress6, 1}},
+               {},
+               {Plant(-0.9f)}});
+  r.push_back({19,
+               0,
+               {D(4, 3, {K::Underpants, K::Underpants2, K::Socks}, 2), S(4, 2, 2, {K::Shoes4}, 5),
+                Lift(R(4, 2, 4, {K::Trousers, K::Dress4}, 1)), D(4, 2, {K::Scarf, K::Necklace}, 4),
+                Panel(S(4, 2, 3, {K::Vest2, K::Vest3, K::Vest}, 0)), R(4, 2, 3, {K::Shirt2, K::Dress6}, 6)},
+               {{1, 2, 3}, {4, 5, 6}},
+               {{K::Underpants, 4}, {K::Underpants2, 4}, {K::Socks, 4}, {K::Shoes4, 2}, {K::Trousers, 2},
+                {K::Dress4, 2}, {K::Scarf, 2}, {K::Necklace, 4}, {K::Vest2, 2}, {K::Vest3, 2}, {K::Vest, 2},
+                {K::Shirt2, 2}, {K::Dress6, 2}},
+               {},
+               {Lamp(-0.8f), Plant(0.9f)}});
+  r.push_back({20,
+               1,
+               {Hides(D(3, 3, {K::Bowtie, K::Belt, K::Gzwa}, 3), {"plant"}), S(3, 3, 2, {K::Shoes6, K::Box}, 1),
+                R(3, 3, 4, {K::Jacket, K::Windbreaker}, 0), D(3, 2, {K::Wristwatch, K::Sunglasses2}, 6),
+                S(3, 2, 2, {K::Shoes3, K::Roll}, 4), R(3, 2, 4, {K::Dress, K::Dress5, K::Trousers}, 2),
+                D(3, 2, {K::Socks, K::Gzneiku}, 7), Panel(S(3, 2, 2, {K::Camisole, K::Necktie, K::Towel}, 5)),
+                R(3, 2, 4, {K::Dress, K::Dress5, K::Trousers}, 2)},
+               {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}},
+               {{K::Bowtie, 3}, {K::Belt, 3}, {K::Gzwa, 3}, {K::Shoes6, 1}, {K::Box, 6}, {K::Jacket, 2},
+                {K::Windbreaker, 1}, {K::Wristwatch, 3}, {K::Sunglasses2, 3}, {K::Shoes3, 2}, {K::Roll, 4},
+                {K::Dress, 2}, {K::Dress5, 2}, {K::Trousers, 2}, {K::Socks, 3}, {K::Gzneiku, 3}, {K::Camisole, 2},
+                {K::Necktie, 2}, {K::Towel, 2}},
+               {{6, 9}},
+               {{"plant", DecorKind::Plant, {-0.1f, 0, -1.6f}, 0.9f, 0}}});
+  const int seeds[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  for (int i = 0; i < 10; ++i) {
+    const int number = 21 + i;
+    if (i % 3 == 0) r.push_back(ClosetOfNine(number, seeds[i] * 2));
+    else if (i % 3 == 1) r.push_back(ClosetWithCoats(number, seeds[i]));
+    else r.push_back(ClosetWithBags(number, seeds[i] * 3));
+  }
   return r;
 }
 

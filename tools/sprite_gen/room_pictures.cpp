@@ -82,13 +82,13 @@ void Column(Image& img, Dice& dice, float x0, float x1, float y0, float y1, Rgba
     // A rail with hanging clothes, shoes below.
     float railY = y0 + 22;
     img.Fill(Capsule({x0 + 6, railY}, {x1 - 6, railY}, 3.5f), Hex(0xb9b2c4));
-    int n = std::max(2, static_cast<int>(w / 34));
+    int n = std::max(2, static_cast<int>(w / 44));
     const char* family = kHanging[dice.Below(3)];
     for (int i = 0; i < n; ++i) {
       float x = x0 + w * (i + 0.5f) / n;
       img.Fill(Hanger(x, railY + 10, 30, false), Hex(0x9c8f7e));
       Rgba c = Pick(dice, kClothes, 8);
-      float size = std::min(w / n * 1.25f, 96.0f);
+      float size = std::min(w / n * 1.6f, (y1 - y0) * 0.5f);
       DrawItemPictogram(img, dice.Below(3) ? family : kHanging[dice.Below(3)], x, railY + 12 + size * 0.5f,
                         size, c, dice.Below(4));
     }
@@ -140,14 +140,14 @@ void Closet(Image& img, Dice& dice, bool royal) {
   if (royal) {
     // A crown on the closet.
     Shape crown = Polygon({{cx - 34, top - 14},
-                           {cx - 38, top - 50},
-                           {cx - 18, top - 32},
-                           {cx, top - 58},
-                           {cx + 18, top - 32},
-                           {cx + 38, top - 50},
+                           {cx - 38, top - 40},
+                           {cx - 18, top - 26},
+                           {cx, top - 47},
+                           {cx + 18, top - 26},
+                           {cx + 38, top - 40},
                            {cx + 34, top - 14}});
     DrawSoft(img, Offset(crown, 2), Flat(kGold, 3));
-    for (float dx : {-38.0f, 0.0f, 38.0f}) img.Fill(Circle(cx + dx, top - (dx == 0 ? 60 : 52), 5), kPink);
+    for (float dx : {-38.0f, 0.0f, 38.0f}) img.Fill(Circle(cx + dx, top - (dx == 0 ? 48 : 41), 5), kPink);
   }
   // Open doors folded back on both sides.
   Rgba door = Shade(closet, 0.1f);
