@@ -35,7 +35,6 @@ struct ItemCloset {
     if (!context) return;
     renderer = render::Renderer::Create();
     if (!renderer) return;
-    engine->SuspendWake();  // the items stand still where they were put
     auto items = ItemsTemplateData::Instance();
     for (int i = 0; i < count; ++i) {
       const auto& row = items->data[static_cast<size_t>(i) % items->data.size()];

@@ -235,16 +235,16 @@ Recipe ClosetWithBags(int number, int seed) {
   const K s1 = Pick(kSmall, n + 11), s2 = Pick(kSmall, n + 12), s3 = Pick(kSmall, n + 13), s4 = Pick(kSmall, n + 14);
   const K q1 = Pick(kFlat, n + 3), q2 = Pick(kFlat, n + 4);
   const K d1 = Pick(kDresses, n + 1), d2 = Pick(kDresses, n + 5), d3 = Pick(kDresses, n + 6);
-  const K p1 = Pick(kTall, n), p2 = Pick(kTall, n + 1);
+  const K p1 = Pick(kTall, n);
   const K bag = n % 2 ? K::Bag1 : K::Shoes4;
   Recipe r{number,
            number % 6,
            {D(3, 2, {s1, s2}, n), Tray(S(3, 2, 2, {q1, K::Socks}, n + 1)), R(3, 2, 4, {d1, d2, d3}, n + 2),
             D(3, 2, {s3, s4}, n + 3), S(3, 2, 2, {q2, K::Roll}, n + 4), R(3, 2, 4, {d1, d2, d3}, n + 2),
-            Panel(S(2, 1, 4, {p1, K::Box}, n + 5)), S(2, 2, 2, {bag}, n + 6), R(2, 1, 2, {p2, K::Necktie}, n + 7)},
+            Panel(S(2, 1, 4, {p1, K::Box}, n + 5)), S(2, 2, 2, {bag}, n + 6), R(2, 1, 3, {K::Leggings, K::Gzquanzhang}, n + 7)},
            {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}},
            {{s1, 3}, {s2, 3}, {q1, 2}, {K::Socks, 4}, {d1, 2}, {d2, 2}, {d3, 2}, {s3, 3}, {s4, 3}, {q2, 2},
-            {K::Roll, 4}, {p1, 2}, {K::Box, 4}, {bag, 1}, {p2, 1}, {K::Necktie, 1}},
+            {K::Roll, 4}, {p1, 2}, {K::Box, 4}, {bag, 1}, {K::Leggings, 1}, {K::Gzquanzhang, 1}},
            {{3, 6}},
            {Mirror(-0.8f, 4.2f)}};
   // Rolled socks are both a shelf and a drawer thing: keep them out of the drawers here.
@@ -253,7 +253,6 @@ Recipe ClosetWithBags(int number, int seed) {
       if (k == K::Socks) k = K::Underpants3;
   for (size_t b : {size_t(0), size_t(1), size_t(7), size_t(8)})
     if (r.baskets[b].kind == K::Socks) r.baskets[b].kind = K::Underpants3;
-  if (p2 == K::Necktie) r.wardrobes[8].accepts = {K::Necktie, K::Camisole}, r.baskets[14].kind = K::Camisole;
   return r;
 }
 
