@@ -34,8 +34,7 @@ void GameManager::ChangeProgress(float value) {
   } else if (r < Star1Height && achieve1) {
     ShowNext(false);
     UnlightStar(star1.get(), achieve1);
-  }
-  if (r >= Star2Height && !achieve2) {
+  } else if (r >= Star2Height && !achieve2) {
     LightStar(star2.get(), achieve2);
   } else if (r < Star2Height && achieve2) {
     UnlightStar(star2.get(), achieve2);

@@ -37,6 +37,8 @@ constexpr const char* kFirstMultipleKey = "Player_FirstGetMultiple";
 constexpr int kStillFrames = 3;
 // A tap that has not taken effect after this long is tried again.
 constexpr double kRetrySeconds = 3;
+// Swipes of the basket row tried to bring a basket into view.
+constexpr int kMaxSwipes = 4;
 
 double Now() { return engine::Engine::Current().time().unscaledTime; }
 
@@ -289,8 +291,11 @@ engine::Routine AutoPlayer::SelectBasket(int basket) {
   const std::function<bool()> selectedOrLate = [&selected, &at] {
     return selected() || Now() - at > kRetrySeconds;
   };
-  for (;;) {
-    if (!tappable()) co_await SwipeRowToward(basket);
+  for (int swipes = 0;; ++swipes) {
+    if (!tappable() && swipes < kMaxSwipes) {
+      co_await SwipeRowToward(basket);
+      continue;
+    }
     Expect(label + " to be tappable");
     co_await WaitFor(&tappable);
     co_await Pause(0.4f);

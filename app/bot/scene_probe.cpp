@@ -143,54 +143,78 @@ std::optional<Vector2> ScreenOf(const engine::Camera& camera, Vector3 world) {
   return p;
 }
 
-std::optional<Vector2> BasketScreen(const LevelController& level, int index) {
-  BasketController* row = level.basketController.get();
-  if (!row || index < 0 || index >= static_cast<int>(row->baskets.size())) return std::nullopt;
-  ItemBasket* basket = row->baskets[static_cast<size_t>(index)].get();
-  engine::Camera* camera = row->basketCamera.get();
-  if (!basket || !camera) return std::nullopt;
-  engine::Collider* box = basket->collider.get();
-  const Vector3 world = box ? box->bounds().center : basket->transform().position();
-  const Vector3 pixel = camera->WorldToScreenPoint(world);
-  if (pixel.z <= 0) return std::nullopt;
+namespace {
 
-  // The raw image that shows the row camera's texture, if any.
+// The screen point of a world point of the basket row: through the raw
+// image that shows the row camera's texture when there is one, else through
+// the row camera itself; on the screen or beside it.
+std::optional<Vector2> RowScreenOf(const engine::Camera& camera, Vector3 world) {
+  const Vector3 pixel = camera.WorldToScreenPoint(world);
+  if (pixel.z <= 0) return std::nullopt;
   engine::RawImageRaycaster* relay = nullptr;
   VisitScene([&](GameObject& go) {
     auto* r = go.activeInHierarchy() ? go.GetComponent<engine::RawImageRaycaster>() : nullptr;
-    if (r && r->targetCamera.get() == camera) relay = r;
+    if (r && r->targetCamera.get() == &camera) relay = r;
     return relay != nullptr;
   });
-  Vector2 screen(pixel.x, pixel.y);
-  if (relay) {
-    auto* image = relay->GetComponent<engine::RawImage>();
-    engine::RectTransform* rt = image ? image->rectTransform() : nullptr;
-    if (!rt) return std::nullopt;
-    if (engine::Canvas* canvas = image->canvas()) canvas->rootCanvas()->RefreshGeometry();
-    const float w = camera->targetTexture ? static_cast<float>(camera->targetTexture->width())
-                                          : static_cast<float>(engine::Screen::width());
-    const float h = camera->targetTexture ? static_cast<float>(camera->targetTexture->height())
-                                          : static_cast<float>(engine::Screen::height());
-    const engine::Rect uv = image->uvRect;
-    if (w <= 0 || h <= 0 || uv.width == 0 || uv.height == 0) return std::nullopt;
-    const float nx = (pixel.x / w - uv.x) / uv.width;
-    const float ny = (pixel.y / h - uv.y) / uv.height;
-    const engine::Rect r = rt->rect();
-    const Vector3 local(r.x + nx * r.width, r.y + ny * r.height, 0);
-    screen = engine::RectTransformUtility::WorldToScreenPoint(CanvasCamera(image->canvas()),
-                                                              rt->TransformPoint(local));
-  }
-  return screen;
+  if (!relay) return Vector2(pixel.x, pixel.y);
+  auto* image = relay->GetComponent<engine::RawImage>();
+  engine::RectTransform* rt = image ? image->rectTransform() : nullptr;
+  if (!rt) return std::nullopt;
+  if (engine::Canvas* canvas = image->canvas()) canvas->rootCanvas()->RefreshGeometry();
+  const float w = camera.targetTexture ? static_cast<float>(camera.targetTexture->width())
+                                       : static_cast<float>(engine::Screen::width());
+  const float h = camera.targetTexture ? static_cast<float>(camera.targetTexture->height())
+                                       : static_cast<float>(engine::Screen::height());
+  const engine::Rect uv = image->uvRect;
+  if (w <= 0 || h <= 0 || uv.width == 0 || uv.height == 0) return std::nullopt;
+  const float nx = (pixel.x / w - uv.x) / uv.width;
+  const float ny = (pixel.y / h - uv.y) / uv.height;
+  const engine::Rect r = rt->rect();
+  const Vector3 local(r.x + nx * r.width, r.y + ny * r.height, 0);
+  return engine::RectTransformUtility::WorldToScreenPoint(CanvasCamera(image->canvas()),
+                                                          rt->TransformPoint(local));
+}
+
+const ItemBasket* BasketOf(const LevelController& level, int index) {
+  const BasketController* row = level.basketController.get();
+  if (!row || index < 0 || index >= static_cast<int>(row->baskets.size())) return nullptr;
+  return row->baskets[static_cast<size_t>(index)].get();
+}
+
+}  // namespace
+
+std::optional<Vector2> BasketScreen(const LevelController& level, int index) {
+  const ItemBasket* basket = BasketOf(level, index);
+  const engine::Camera* camera =
+      level.basketController ? level.basketController->basketCamera.get() : nullptr;
+  if (!basket || !camera) return std::nullopt;
+  const engine::Collider* box = basket->collider.get();
+  return RowScreenOf(*camera, box ? box->bounds().center : basket->transform().position());
 }
 
 std::optional<Vector2> BasketPoint(const LevelController& level, int index) {
-  const std::optional<Vector2> screen = BasketScreen(level, index);
-  if (!screen || !OnScreen(*screen)) return std::nullopt;
-  const ItemBasket* basket = level.basketController->baskets[static_cast<size_t>(index)].get();
+  const ItemBasket* basket = BasketOf(level, index);
+  const engine::Camera* camera =
+      level.basketController ? level.basketController->basketCamera.get() : nullptr;
+  if (!basket || !camera) return std::nullopt;
   const engine::Collider* box = basket->collider.get();
-  if (!HitsObject(*screen, basket->gameObject()) && !(box && HitsObject(*screen, box->gameObject())))
-    return std::nullopt;
-  return screen;
+  auto reaches = [&](Vector2 p) {
+    return OnScreen(p) && (HitsObject(p, basket->gameObject()) || (box && HitsObject(p, box->gameObject())));
+  };
+  if (!box) {
+    const std::optional<Vector2> centre = RowScreenOf(*camera, basket->transform().position());
+    return centre && reaches(*centre) ? centre : std::nullopt;
+  }
+  // The centre first, then across the basket's width: a basket at the edge
+  // of the screen is tapped on the part that shows.
+  const engine::Bounds bounds = box->bounds();
+  for (float t : {0.5f, 0.35f, 0.65f, 0.2f, 0.8f, 0.1f, 0.9f}) {
+    const Vector3 world(bounds.min().x + t * (bounds.max().x - bounds.min().x), bounds.center.y,
+                        bounds.center.z);
+    if (const std::optional<Vector2> p = RowScreenOf(*camera, world); p && reaches(*p)) return p;
+  }
+  return std::nullopt;
 }
 
 std::optional<Vector2> WardrobePoint(const LevelController& level, int number, Vector3 world) {

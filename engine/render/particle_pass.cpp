@@ -8,14 +8,15 @@
 #include "engine/particle_system.h"
 #include "engine/texture.h"
 #include "engine/transform.h"
+#include "engine/ui/canvas.h"
 
 namespace engine::render {
 
-ParticlePass::ParticlePass() {
+std::shared_ptr<Texture2D> MakeParticleDot() {
   // A white dot that fades out towards its rim.
   const int n = 64;
-  dot_ = std::make_shared<Texture2D>(n, n);
-  dot_->SetName("particle dot");
+  auto dot = std::make_shared<Texture2D>(n, n);
+  dot->SetName("particle dot");
   std::vector<Color32> pixels(static_cast<size_t>(n) * n);
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
@@ -24,8 +25,41 @@ ParticlePass::ParticlePass() {
       pixels[static_cast<size_t>(y) * n + x] =
           Color32(255, 255, 255, static_cast<uint8_t>(std::lround(std::sqrt(a) * 255)));
     }
-  dot_->SetPixels32(std::move(pixels));
-  dot_->Apply();
+  dot->SetPixels32(std::move(pixels));
+  dot->Apply();
+  return dot;
+}
+
+void AddParticleQuads(const ParticleSystem& ps, Vector3 right, Vector3 up, float sizeScale, float alpha,
+                      const Texture* texture, UiBatcher& out) {
+  for (const Particle& p : ps.particles()) {
+    Vector3 c = ps.WorldPosition(p);
+    float half = ps.WorldSize(p) * sizeScale * 0.5f;
+    Vector3 r = right, u = up;
+    if (p.rotation != 0) {
+      float a = -p.rotation * Mathf::Deg2Rad, cs = std::cos(a), sn = std::sin(a);
+      r = right * cs + up * sn;
+      u = up * cs - right * sn;
+    }
+    r *= half;
+    u *= half;
+    Vector3 corners[4] = {c - r - u, c - r + u, c + r + u, c + r - u};
+    Color color = p.color;
+    color.a *= alpha;
+    out.AddQuad(corners, Rect(0, 0, 1, 1), color, texture);
+  }
+}
+
+ParticlePass::ParticlePass() : dot_(MakeParticleDot()) {}
+
+const Canvas* ParticlePass::ScreenCanvasOf(const ParticleSystem& ps) {
+  for (const Transform* t = &ps.transform(); t; t = t->parent())
+    for (const auto& component : t->gameObject().components()) {
+      const auto* canvas = dynamic_cast<const Canvas*>(component.get());
+      if (!canvas || !canvas->enabled()) continue;
+      return canvas->rootCanvas()->isScreenSpace() ? canvas : nullptr;
+    }
+  return nullptr;
 }
 
 std::vector<const ParticleSystem*> ParticlePass::Visible(const Camera& camera) {
@@ -34,6 +68,7 @@ std::vector<const ParticleSystem*> ParticlePass::Visible(const Camera& camera) {
   for (const ParticleSystem* ps : ParticleSystem::All()) {
     if (ps->particles().empty() || !ps->isActiveAndEnabled()) continue;
     if (!(camera.cullingMask & (1u << (ps->gameObject().layer() & 31)))) continue;
+    if (ScreenCanvasOf(*ps)) continue;
     found.push_back({Vector3::Dot(ps->transform().position() - eye, forward), ps});
   }
   std::stable_sort(found.begin(), found.end(),
@@ -44,23 +79,9 @@ std::vector<const ParticleSystem*> ParticlePass::Visible(const Camera& camera) {
 }
 
 void ParticlePass::AddBillboards(const ParticleSystem& ps, const Camera& camera, UiBatcher& out) const {
-  Vector3 right = camera.transform().right(), up = camera.transform().up();
   const Texture* texture = ps.renderer.texture ? static_cast<const Texture*>(ps.renderer.texture.get())
                                                : static_cast<const Texture*>(dot_.get());
-  for (const Particle& p : ps.particles()) {
-    Vector3 c = ps.WorldPosition(p);
-    float half = ps.WorldSize(p) * 0.5f;
-    Vector3 r = right, u = up;
-    if (p.rotation != 0) {
-      float a = -p.rotation * Mathf::Deg2Rad, cs = std::cos(a), sn = std::sin(a);
-      r = right * cs + up * sn;
-      u = up * cs - right * sn;
-    }
-    r *= half;
-    u *= half;
-    Vector3 corners[4] = {c - r - u, c - r + u, c + r + u, c + r - u};
-    out.AddQuad(corners, Rect(0, 0, 1, 1), p.color, texture);
-  }
+  AddParticleQuads(ps, camera.transform().right(), camera.transform().up(), 1, 1, texture, out);
 }
 
 void ParticlePass::DrawInCamera(RenderContext& ctx, const Camera& camera) {

@@ -82,16 +82,24 @@ void QuadDrawer::Draw(RenderContext& ctx, const UiBatcher& batcher, const Matrix
   glUniform1i(program_.Uniform("uTexture"), 0);
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_BLEND);
-  if (blend == Blend::Additive)
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-  else
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  auto setBlend = [](bool additive) {
+    if (additive)
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  };
+  bool additive = blend == Blend::Additive;
+  setBlend(additive);
   glEnable(GL_SCISSOR_TEST);
   GLuint bound = 0;
   PixelRect scissor{-1, -1, -1, -1};
   for (const UiBatch& b : batcher.batches()) {
     PixelRect clip = b.clipped ? Intersect(b.clip, viewport) : viewport;
     if (clip.width <= 0 || clip.height <= 0 || b.indexCount == 0) continue;
+    if ((b.additive || blend == Blend::Additive) != additive) {
+      additive = !additive;
+      setBlend(additive);
+    }
     if (!(clip == scissor)) {
       glScissor(clip.x, clip.y, clip.width, clip.height);
       scissor = clip;

@@ -13,7 +13,8 @@ class QuadDrawer {
  public:
   enum class Blend { Alpha, Additive };
   // `viewport` bounds every batch's clip rectangle; batches whose clip is
-  // empty are skipped. The scissor test is left on, set to the viewport.
+  // empty are skipped. Batches marked additive add whatever `blend` says.
+  // The scissor test is left on, set to the viewport.
   void Draw(RenderContext& context, const UiBatcher& batcher, const Matrix4x4& mvp, PixelRect viewport,
             Blend blend = Blend::Alpha);
   // The projection that maps pixel coordinates (origin bottom-left) of a

@@ -241,22 +241,24 @@ void UiBatcher::Clear() {
   batches_.clear();
 }
 
-void UiBatcher::StartBatch(const Texture* texture, const PixelRect* clip) {
+void UiBatcher::StartBatch(const Texture* texture, const PixelRect* clip, bool additive) {
   bool same = !batches_.empty() && batches_.back().texture == texture &&
-              batches_.back().clipped == (clip != nullptr) && (!clip || batches_.back().clip == *clip);
+              batches_.back().clipped == (clip != nullptr) && (!clip || batches_.back().clip == *clip) &&
+              batches_.back().additive == additive;
   if (same) return;
   UiBatch b;
   b.texture = texture;
   b.clipped = clip != nullptr;
   if (clip) b.clip = *clip;
+  b.additive = additive;
   b.firstIndex = static_cast<uint32_t>(indices_.size());
   batches_.push_back(b);
 }
 
 void UiBatcher::Append(const UiBatcher& from, uint32_t firstVertex, uint32_t vertexCount, uint32_t firstIndex,
-                       uint32_t indexCount, const Texture* texture, const PixelRect* clip) {
+                       uint32_t indexCount, const Texture* texture, const PixelRect* clip, bool additive) {
   if (indexCount == 0) return;
-  StartBatch(texture, clip);
+  StartBatch(texture, clip, additive);
   uint32_t base = static_cast<uint32_t>(vertices_.size());
   vertices_.insert(vertices_.end(), from.vertices_.begin() + firstVertex,
                    from.vertices_.begin() + firstVertex + vertexCount);

@@ -58,7 +58,8 @@ struct UiVertex {
 struct UiBatch {
   const Texture* texture = nullptr;  // nullptr: white
   bool clipped = false;
-  PixelRect clip;  // target pixels, when clipped
+  PixelRect clip;         // target pixels, when clipped
+  bool additive = false;  // adds onto what is below instead of covering it
   uint32_t firstIndex = 0, indexCount = 0;
 };
 
@@ -71,7 +72,7 @@ class UiBatcher {
   // Appends vertices [firstVertex, +vertexCount) of another batcher with the
   // indices [firstIndex, +indexCount) that use them.
   void Append(const UiBatcher& from, uint32_t firstVertex, uint32_t vertexCount, uint32_t firstIndex,
-              uint32_t indexCount, const Texture* texture, const PixelRect* clip);
+              uint32_t indexCount, const Texture* texture, const PixelRect* clip, bool additive = false);
   // Appends one quad given by its world corners (bottom-left, top-left,
   // top-right, bottom-right) and the texture rectangle it shows.
   void AddQuad(const Vector3 (&corners)[4], Rect uv, Color color, const Texture* texture);
@@ -83,7 +84,7 @@ class UiBatcher {
   std::vector<UiVertex> vertices_;
   std::vector<uint32_t> indices_;
   std::vector<UiBatch> batches_;
-  void StartBatch(const Texture* texture, const PixelRect* clip);
+  void StartBatch(const Texture* texture, const PixelRect* clip, bool additive = false);
 };
 
 }  // namespace engine::render

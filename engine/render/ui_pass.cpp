@@ -6,6 +6,9 @@
 
 #include "engine/camera.h"
 #include "engine/game_object.h"
+#include "engine/particle_system.h"
+#include "engine/render/particle_pass.h"
+#include "engine/texture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -69,6 +72,9 @@ void UiPass::Build(const Camera* camera, const Projection& projection) {
   std::stable_sort(groups.begin(), groups.end(), [](const Canvas* a, const Canvas* b) {
     return a->effectiveSortingOrder() < b->effectiveSortingOrder();
   });
+  liveSystems_.clear();
+  for (const ParticleSystem* ps : ParticleSystem::All())
+    if (!ps->particles().empty() && ps->isActiveAndEnabled()) liveSystems_.push_back(ps);
   for (int attempt = 0; attempt < 2; ++attempt) {
     batcher_.Clear();
     for (const Canvas* c : groups) BuildCanvas(*c, projection);
@@ -82,23 +88,27 @@ void UiPass::BuildCanvas(const Canvas& canvas, const Projection& projection) {
   staging_.Clear();
   items_.clear();
   canvasFromWorld_ = canvas.transform().worldToLocalMatrix();
+  particlesHere_ = !liveSystems_.empty() && canvas.rootCanvas()->isScreenSpace();
   Walk(canvas.transform(), canvas, Clip(), projection);
   Flush();
 }
 
 void UiPass::Stage(const Matrix4x4& m, Color color, const Texture* texture, const Clip& clip) {
   if (shape_.indices.empty()) return;
-  Item item{texture,
-            clip,
-            static_cast<uint32_t>(staging_.vertices().size()),
-            0,
-            static_cast<uint32_t>(staging_.indices().size()),
-            0,
-            Rect(),
-            0};
+  auto firstVertex = static_cast<uint32_t>(staging_.vertices().size());
+  auto firstIndex = static_cast<uint32_t>(staging_.indices().size());
   staging_.Add(shape_, m, color, texture, nullptr);
-  item.vertexCount = static_cast<uint32_t>(staging_.vertices().size()) - item.firstVertex;
-  item.indexCount = static_cast<uint32_t>(staging_.indices().size()) - item.firstIndex;
+  StageFrom(firstVertex, firstIndex, texture, clip, false);
+}
+
+void UiPass::StageFrom(uint32_t firstVertex, uint32_t firstIndex, const Texture* texture, const Clip& clip,
+                       bool additive) {
+  Item item{texture,     clip,
+            firstVertex, static_cast<uint32_t>(staging_.vertices().size()) - firstVertex,
+            firstIndex,  static_cast<uint32_t>(staging_.indices().size()) - firstIndex,
+            Rect(),      0,
+            additive};
+  if (item.indexCount == 0) return;
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   for (uint32_t k = 0; k < item.vertexCount; ++k) {
     const UiVertex& v = staging_.vertices()[item.firstVertex + k];
@@ -117,7 +127,8 @@ void UiPass::Flush() {
   // when that one draws with other state. Drawing by depth, then by state,
   // keeps every overlap in hierarchy order.
   auto sameState = [](const Item& a, const Item& b) {
-    return a.texture == b.texture && a.clip.on == b.clip.on && (!a.clip.on || a.clip.rect == b.clip.rect);
+    return a.texture == b.texture && a.additive == b.additive && a.clip.on == b.clip.on &&
+           (!a.clip.on || a.clip.rect == b.clip.rect);
   };
   for (size_t i = 0; i < items_.size(); ++i) {
     Item& item = items_[i];
@@ -146,7 +157,7 @@ void UiPass::Flush() {
   for (size_t i : order_) {
     const Item& item = items_[i];
     batcher_.Append(staging_, item.firstVertex, item.vertexCount, item.firstIndex, item.indexCount,
-                    item.texture, item.clip.on ? &item.clip.rect : nullptr);
+                    item.texture, item.clip.on ? &item.clip.rect : nullptr, item.additive);
   }
 }
 
@@ -171,6 +182,7 @@ void UiPass::Walk(const Transform& t, const Canvas& group, Clip clip, const Proj
     }
   }
   if (rt && !(mask && !mask->showMaskGraphic)) AddGraphicsOf(*rt, clip, projection);
+  if (particlesHere_) AddParticlesOf(go, group, clip);
   if (rt && mask) Narrow(clip, *rt, rt->rect(), projection);
   for (const Transform* child : t.children()) Walk(*child, group, clip, projection);
 }
@@ -234,6 +246,33 @@ void UiPass::AddGraphicsOf(const RectTransform& rt, const Clip& clip, const Proj
       RawImageShape(*raw, rt.rect(), shape_);
       Stage(m, color, raw->texture().get(), clip);
     }
+  }
+}
+
+void UiPass::AddParticlesOf(const GameObject& go, const Canvas& group, const Clip& clip) {
+  if (clip.on && (clip.rect.width <= 0 || clip.rect.height <= 0)) return;
+  for (const ParticleSystem* ps : liveSystems_) {
+    if (&ps->gameObject() != &go) continue;
+    float alpha = CanvasGroup::GetGroupAlpha(go.transform());
+    if (alpha <= 0) continue;
+    // Quads lie in the plane of the canvas; particles simulated in the
+    // world have sizes in canvas units.
+    const Transform& plane = group.rootCanvas()->transform();
+    float sizeScale = 1;
+    if (ps->main.simulationSpace == ParticleSystemSimulationSpace::World) {
+      Vector3 s = plane.lossyScale();
+      sizeScale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    }
+    const Texture* texture = ps->renderer.texture.get();
+    if (!texture) {
+      if (!dot_) dot_ = MakeParticleDot();
+      texture = dot_.get();
+    }
+    auto firstVertex = static_cast<uint32_t>(staging_.vertices().size());
+    auto firstIndex = static_cast<uint32_t>(staging_.indices().size());
+    AddParticleQuads(*ps, plane.right().normalized(), plane.up().normalized(), sizeScale, alpha, texture,
+                     staging_);
+    StageFrom(firstVertex, firstIndex, texture, clip, ps->renderer.additive);
   }
 }
 

@@ -7,6 +7,13 @@
 // canvas groups fade what is below them. Graphics that share a texture and a
 // clip rectangle go out in one draw call: within a canvas, a graphic moves
 // ahead of others that it does not overlap so that more of them can share.
+//
+// Particle systems under a screen-space canvas draw here too, where their
+// object sits among the canvas's graphics: each live particle is a quad in
+// the canvas's plane at its world position (canvas units times the scale
+// factor: screen pixels for an overlay), of its world size (sizes of
+// world-simulated particles count in canvas units), faded by canvas groups
+// and clipped by masks like any graphic, with the system's own blending.
 #pragma once
 
 #include <memory>
@@ -20,6 +27,9 @@
 
 namespace engine {
 class Canvas;
+class GameObject;
+class ParticleSystem;
+class Texture2D;
 class RectTransform;
 class Transform;
 }  // namespace engine
@@ -57,9 +67,13 @@ class UiPass : public RenderPass {
   void BuildCanvas(const Canvas& canvas, const Projection& projection);
   void Walk(const Transform& t, const Canvas& group, Clip clip, const Projection& projection);
   void AddGraphicsOf(const RectTransform& rt, const Clip& clip, const Projection& projection);
+  void AddParticlesOf(const GameObject& go, const Canvas& group, const Clip& clip);
   // Narrows a clip to a local rectangle of `rt` as it shows on the target.
   static void Narrow(Clip& clip, const RectTransform& rt, Rect local, const Projection& projection);
   void Stage(const Matrix4x4& localToWorld, Color color, const Texture* texture, const Clip& clip);
+  // Stages what was added to staging_ from these offsets on as one item.
+  void StageFrom(uint32_t firstVertex, uint32_t firstIndex, const Texture* texture, const Clip& clip,
+                 bool additive);
   // Moves the staged graphics of one canvas into the batcher, grouped.
   void Flush();
 
@@ -70,6 +84,7 @@ class UiPass : public RenderPass {
     uint32_t firstVertex, vertexCount, firstIndex, indexCount;
     Rect bounds;  // in the canvas's plane
     int depth;
+    bool additive;
   };
 
   std::shared_ptr<Font> font_;
@@ -78,6 +93,11 @@ class UiPass : public RenderPass {
   std::vector<Item> items_;
   std::vector<size_t> order_;
   Matrix4x4 canvasFromWorld_;
+  // The particle systems with live particles this frame, and whether the
+  // canvas being built draws particles.
+  std::vector<const ParticleSystem*> liveSystems_;
+  bool particlesHere_ = false;
+  std::shared_ptr<Texture2D> dot_;  // made when first needed
   LocalShape shape_;
   QuadDrawer drawer_;
 };

@@ -115,8 +115,11 @@ TEST_F(ArtContent, EveryBasketFrameSignAndKindIconLoads) {
   for (int k = 0; k < kItemTypeCount; ++k) {
     auto kind = static_cast<ItemType>(k);
     for (std::string path : {std::string(ItemBasket::FramePath(kind)),
-                             std::string(ItemBasket::SignPath(kind)), ItemBasket::IconPath(kind)})
-      if (!path.empty()) EXPECT_NE(Load(path), nullptr) << ToString(kind) << ": " << path;
+                             std::string(ItemBasket::SignPath(kind)), ItemBasket::IconPath(kind)}) {
+      if (!path.empty()) {
+        EXPECT_NE(Load(path), nullptr) << ToString(kind) << ": " << path;
+      }
+    }
   }
   // The ad-test baskets name the icon by the kind itself.
   for (ItemType kind : {ItemType::Roll, ItemType::Scarf, ItemType::Wristwatch, ItemType::Pillow})
@@ -140,11 +143,12 @@ TEST_F(ArtContent, EveryLevelHasASquareFinishedRoomPicture) {
       ASSERT_NE(tex, nullptr) << prefix << level;
       EXPECT_EQ(tex->width(), tex->height()) << prefix << level;
       EXPECT_GE(tex->width(), 256) << prefix << level;
-      if (!first)
+      if (!first) {
         first = tex;
-      else
+      } else {
         EXPECT_NE(tex->GetPixels32(), first->GetPixels32())
             << prefix << level << " repeats the first picture";
+      }
     }
   }
 }

@@ -27,15 +27,14 @@ TEST_P(E2EFixtureBot, FillsEveryWardrobeThroughPointerInputAndExitsZero) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, E2EFixtureBot, ::testing::Values("Fixture1", "Fixture2", "Fixture3"));
 
-// A content root that is the build's, with one more scene: Fixture1 under a
+// A content root with what the fixture levels need and one scene: Fixture1 under a
 // full-screen image that takes every pointer event, so that no tap ever
 // reaches the level.
 class BlockedContent {
  public:
   BlockedContent() : root_("blocked-content") {
-    for (const fs::directory_entry& entry : fs::directory_iterator(e2e::BuildAssets()))
-      if (entry.path().filename() != "scenes")
-        fs::create_directory_symlink(entry.path(), root_.path() / entry.path().filename());
+    for (const char* folder : {"config", "materials", "models", "prefabs"})
+      fs::copy(e2e::BuildAssets() / folder, root_.path() / folder, fs::copy_options::recursive);
     fs::create_directories(root_.path() / "scenes");
     std::ifstream in(e2e::BuildAssets() / "scenes" / "Fixture1.scene");
     nlohmann::json scene = nlohmann::json::parse(in);

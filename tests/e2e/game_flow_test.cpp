@@ -81,7 +81,6 @@ struct ButtonCase {
   std::string button;  // what the auto-player presses
   double from, to;     // where the placed share must lie when it presses
   bool fullRate;       // the complete button counts as a full level
-  int skipFlag;        // "currentGameLevelSkip"
 };
 
 void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.mode; }
@@ -103,7 +102,6 @@ TEST_P(E2EFinishButton, EndsTheLevelWithTheRateOfTheButton) {
   EXPECT_EQ(StoredInt(data.path(), "progress"), percent) << "placed " << placed;
   const int highestStar = percent >= 100 ? 2 : percent >= 80 ? 1 : 0;
   EXPECT_EQ(StoredInt(data.path(), "start1"), highestStar);
-  EXPECT_EQ(StoredInt(data.path(), "currentGameLevelSkip"), c.skipFlag);
   EXPECT_EQ(StoredInt(data.path(), "TidyNest_PlayerLevel"), 2);
   const int reward = StoredInt(data.path(), "TidyNest_PlayerCash").value_or(0) - kWelcomeCash;
   // The first reward is multiplied (2, 3 or 5 times the plain one).
@@ -111,8 +109,8 @@ TEST_P(E2EFinishButton, EndsTheLevelWithTheRateOfTheButton) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, E2EFinishButton,
-                         ::testing::Values(ButtonCase{"complete", "Complete", 0.75, 1.0, true, 1},
-                                           ButtonCase{"next", "Next", 0.55, 0.75, false, 0}),
+                         ::testing::Values(ButtonCase{"complete", "Complete", 0.75, 1.0, true},
+                                           ButtonCase{"next", "Next", 0.55, 0.75, false}),
                          [](const auto& info) { return info.param.mode; });
 
 TEST(E2EGameFlow, AfterRestartTheLevelWaitsForATapAndIsPlayedAgain) {

@@ -1,6 +1,7 @@
 // Cash: the counter's cap, spending, the coin count-up and the cash bar.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "engine/particle_force_field.h"
@@ -24,6 +25,7 @@ class GameCashTest : public GameTest {
 struct LabelCase {
   int32_t cash;
   const char* shown;
+  friend void PrintTo(const LabelCase& c, std::ostream* os) { *os << c.cash; }
 };
 
 class GameCashLabelTest : public GameCashTest, public ::testing::WithParamInterface<LabelCase> {};
@@ -67,6 +69,7 @@ TEST_F(GameCashTest, SpendingNeedsTheWholeAmount) {
 struct CountUpCase {
   int32_t add;
   std::vector<int32_t> increments;
+  friend void PrintTo(const CountUpCase& c, std::ostream* os) { *os << "+" << c.add; }
 };
 
 class GameCountUpTest : public GameCashTest, public ::testing::WithParamInterface<CountUpCase> {};

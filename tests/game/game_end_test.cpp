@@ -3,6 +3,8 @@
 // next scene, and the next and revert buttons do what they show.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "core/level_controller.h"
 #include "core/wardrobe_base.h"
 #include "engine/ui/text.h"
@@ -16,6 +18,9 @@ struct AdvanceCase {
   int32_t level, loop;
   int32_t nextLevel, nextLoop;
   int32_t nextShown;  // the next scene's displayed number
+  friend void PrintTo(const AdvanceCase& c, std::ostream* os) {
+    *os << "level " << c.level << " loop " << c.loop;
+  }
 };
 
 class GameLevelAdvanceTest : public GameTest, public ::testing::WithParamInterface<AdvanceCase> {};

@@ -3,6 +3,8 @@
 // the first start of all pays the welcome award.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "core/basket_controller.h"
 #include "core/config_tables.h"
 #include "engine/camera.h"
@@ -20,6 +22,9 @@ using game_fixture::GameTest;
 struct NumberingCase {
   int32_t level, loop;
   int32_t shown;  // the displayed number
+  friend void PrintTo(const NumberingCase& c, std::ostream* os) {
+    *os << "level " << c.level << " loop " << c.loop;
+  }
 };
 
 class GameLevelNumberingTest : public GameTest, public ::testing::WithParamInterface<NumberingCase> {};

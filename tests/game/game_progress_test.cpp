@@ -3,6 +3,7 @@
 // guidance gate holds the level-leaving buttons and the end back.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "engine/resources.h"
@@ -36,6 +37,7 @@ struct StarCase {
   std::vector<float> ratios;  // one change each
   bool star1, star2, star3;
   bool nextShown, completeShown;
+  friend void PrintTo(const StarCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class GameStarOrderTest : public GameProgressTest, public ::testing::WithParamInterface<StarCase> {};

@@ -1,6 +1,8 @@
 // The settings toggles and the gates every sound and haptic call passes.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "game_fixture.h"
 
 namespace {
@@ -10,6 +12,7 @@ using game_fixture::GameTest;
 struct ThrottleCase {
   int framesApart;  // 1/60 s each
   bool secondPlays;
+  friend void PrintTo(const ThrottleCase& c, std::ostream* os) { *os << c.framesApart << " frames apart"; }
 };
 
 class GameSoundThrottleTest : public GameTest, public ::testing::WithParamInterface<ThrottleCase> {};

@@ -1,6 +1,7 @@
 #include "tools/level_gen/basket_builder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "core/item_type.h"
@@ -48,59 +49,72 @@ std::string IconPath(ItemType kind) {
   return std::string("UI/Icon/icon_") + (kIcons[k] ? kIcons[k] : std::string(ToString(kind)));
 }
 
-// How a basket's tokens look and stack.
+// How a basket's tokens stack: `size` is one token's scale.
 struct TokenStyle {
-  std::string mesh;
-  Vector3 size;        // scale of one token
+  Vector3 size;
   float stepX, stepZ;  // spacing in a layer
   int cols, rows;      // per layer
-  float lift;          // height of a layer
+  float lift;          // how much higher the next layer (or row behind) stands
 };
 
-TokenStyle StyleOf(ItemType kind) {
-  const int k = static_cast<int>(kind);
-  if (IsHanging(k) || IsTrousers(k) || In(k, {26, 28, 31, 63}))
-    return {mesh::kGarment, {1.6f, 3.0f, 1.2f}, 1.25f, 0.8f, 5, 2, 0.5f};
-  if (In(k, {5, 21, 44, 45, 46, 47, 54})) return {mesh::kShoe, {2.2f, 1.1f, 1.0f}, 2.4f, 1.2f, 3, 2, 1.0f};
-  if (In(k, {4, 43, 57, 66})) return {mesh::kRounded, {1.7f, 1.5f, 1.5f}, 2.0f, 1.6f, 3, 1, 1.4f};
-  if (In(k, {3, 6, 65})) return {mesh::kRodX, {2.0f, 0.95f, 0.95f}, 2.2f, 1.0f, 3, 2, 0.9f};
-  if (In(k, {40, 41, 42, 50})) return {mesh::kRounded, {2.0f, 1.8f, 1.0f}, 2.3f, 1.1f, 3, 2, 1.6f};
-  if (k == 48) return {mesh::kRounded, {2.2f, 1.3f, 1.6f}, 2.3f, 1.7f, 3, 1, 1.1f};
-  if (In(k, {16, 17, 18, 20, 33, 35, 36, 37, 38, 51, 52, 53, 58, 59}))
-    return {mesh::kBall, {1.0f, 1.0f, 1.0f}, 1.3f, 1.1f, 5, 2, 0.9f};
-  if (k >= 67) return {mesh::kPostY, {1.3f, 0.35f, 1.3f}, 1.5f, 1.2f, 4, 2, 0.35f};
-  return {mesh::kRounded, {2.4f, 0.7f, 1.8f}, 2.6f, 1.9f, 3, 1, 0.65f};  // folded things
+constexpr float kTokenSpan = 6.6f;  // the width tokens may take inside the frame
+
+TokenStyle StyleOf(Vector3 natural, bool hangs) {
+  const float biggest = std::max({natural.x, natural.y, natural.z, 0.01f});
+  const float s = std::min(1.3f, (hangs ? 3.2f : 2.6f) / biggest);
+  TokenStyle st;
+  st.size = natural * s;
+  st.stepX = hangs ? st.size.x * 0.8f + 0.1f : st.size.x + 0.2f;
+  st.cols = std::max(1, static_cast<int>((kTokenSpan - st.size.x) / st.stepX) + 1);
+  st.rows = st.size.z <= 1.1f ? 2 : 1;
+  st.stepZ = st.size.z + 0.25f;
+  st.lift = hangs ? 0.35f : st.size.y * 0.9f;
+  return st;
 }
 
-Json Sprite(const std::string& name, const std::string& id, const std::string& path, Vector3 pos, float scale) {
+// Content paths are written in lower case, as the engine gives them back.
+Json Sprite(const std::string& name, const std::string& id, std::string path, Vector3 pos, float scale) {
+  for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   Json o = Node(name, id, Transform(pos, {0, 0, 0}, {scale, scale, scale}), kBasketLayer);
   AddComponent(o, "BasketSprite", Json{{"color", Json::array({1, 1, 1, 1})}, {"sprite", path}});
   return o;
 }
 
 // The tokens of one basket, bottom layer first, so that the row hands out
-// the top ones first.
-Json Tokens(const BasketDesc& b, const std::string& id) {
+// the top ones first. Without the kind's look, plain rounded blocks.
+Json Tokens(const BasketDesc& b, const std::string& id, const TokenLooks& looks) {
   Json items = Node("Items", id, Transform({0, 0, 0}), kBasketLayer);
-  const TokenStyle st = StyleOf(b.kind);
+  std::optional<TokenLook> first = looks ? looks(b.kind, 1) : std::nullopt;
+  const bool hangs = first && first->size.x > first->size.z * 1.01f && first->size.y >= 2.5f;
+  const TokenStyle st = StyleOf(first ? first->size : Vector3(1, 1, 1), hangs);
   const int perLayer = st.cols * st.rows;
-  const std::string material = mat::Toy(static_cast<int>(b.kind) * 7);
   for (int i = 0; i < b.count; ++i) {
     const int layer = i / perLayer, inLayer = i % perLayer;
     const int row = inLayer / st.cols, col = inLayer % st.cols;
     const int inRow = std::min(st.cols, b.count - layer * perLayer - row * st.cols);
     const float x = (static_cast<float>(col) - static_cast<float>(inRow - 1) * 0.5f) * st.stepX +
                     (layer % 2 ? st.stepX * 0.25f : 0.0f);
-    const float z = (static_cast<float>(row) - static_cast<float>(st.rows - 1) * 0.5f) * st.stepZ;
-    const float y = 0.5f + st.size.y * 0.5f + static_cast<float>(layer) * st.lift + static_cast<float>(row) * 0.35f;
-    const float turn = (i % 3 == 1 ? 8.0f : i % 3 == 2 ? -6.0f : 0.0f);
-    AddChild(items, Piece(std::to_string(i % kTokenNames + 1), st.mesh, material, {x, y, z}, st.size, {0, turn, 0},
-                          kBasketLayer));
+    const float z = (static_cast<float>(st.rows - 1) * 0.5f - static_cast<float>(row)) * st.stepZ;
+    // Row 0 is the back row, a little higher so that it shows over the front one.
+    const float y = 1.0f + st.size.y * 0.5f + static_cast<float>(layer) * st.lift +
+                    (st.rows > 1 && row == 0 ? 0.4f : 0.0f);
+    const float turn = hangs ? 0.0f : (i % 3 == 1 ? 8.0f : i % 3 == 2 ? -6.0f : 0.0f);
+    const std::string name = std::to_string(i % kTokenNames + 1);
+    std::optional<TokenLook> look = looks ? looks(b.kind, i % kTokenNames + 1) : std::nullopt;
+    Json token = Node(name, "", Transform({x, y, z}, {0, turn, 0}, st.size), kBasketLayer);
+    AddComponent(token, "MeshFilter", Json{{"mesh", look ? look->mesh : mesh::kRounded}});
+    Json materials = Json::array();
+    if (look)
+      for (const std::string& m : look->materials) materials.push_back(m);
+    else
+      materials.push_back(mat::Toy(static_cast<int>(b.kind) * 7));
+    AddComponent(token, "MeshRenderer", Json{{"materials", materials}});
+    AddChild(items, std::move(token));
   }
   return items;
 }
 
-Json Basket(const BasketDesc& b, int index, int count, const SpriteSizes& sprites) {
+Json Basket(const BasketDesc& b, int index, int count, const SpriteSizes& sprites, const TokenLooks& looks) {
   const std::string id = "b" + std::to_string(index + 1);
   const float x = kBasketSpacing * (static_cast<float>(index) - static_cast<float>(count - 1) * 0.5f);
   const int k = static_cast<int>(b.kind);
@@ -121,19 +135,21 @@ Json Basket(const BasketDesc& b, int index, int count, const SpriteSizes& sprite
   AddComponent(o, "ItemBasket", std::move(f));
 
   auto Scale = [](float size, float want) { return size > 0 ? want / size : 1.0f; };
-  AddChild(o, Sprite("Frame", id + "Frame", FramePath(k), {0, 3.6f, 1.6f}, Scale(sprites.frame, 8.6f)));
-  AddChild(o, Sprite("Sign", id + "Sign", SignPath(k), {0, 8.2f, 1.2f}, Scale(sprites.sign, 4.2f)));
-  AddChild(o, Sprite("Icon", id + "Icon", IconPath(b.kind), {0, 8.2f, 1.0f}, Scale(sprites.icon, 2.4f)));
+  // The frame is the basket's card, the sign hangs on its top edge and the
+  // kind's icon sits in its top right corner, the tokens stand in front.
+  AddChild(o, Sprite("Frame", id + "Frame", FramePath(k), {0, 4.2f, 1.8f}, Scale(sprites.frame, 8.6f)));
+  AddChild(o, Sprite("Sign", id + "Sign", SignPath(k), {0, 8.4f, 1.5f}, Scale(sprites.sign, 3.0f)));
+  AddChild(o, Sprite("Icon", id + "Icon", IconPath(b.kind), {2.9f, 7.2f, 1.4f}, Scale(sprites.icon, 1.8f)));
   Json arrow = Node("Arrow", id + "Arrow", Transform({0, 15, 10}), kBasketLayer);
   arrow["active"] = false;
   AddChild(arrow, Piece("Marker", mesh::kArrow, mat::kArrow, {0, 0, 0}, {2.2f, 3.0f, 2.2f}, {0, 0, 0}, kBasketLayer));
   AddChild(o, std::move(arrow));
-  AddChild(o, Tokens(b, id + "Items"));
+  AddChild(o, Tokens(b, id + "Items", looks));
   Json click = Node("Click", id + "Click", Transform({0, 0, 0}), kBasketLayer);
   AddComponent(click, "BoxCollider", BoxColliderFields({0, 4, 0}, {8, 8, 4}));
   AddComponent(click, "UIEvent", Json{{"Interrupt", false}});
   AddChild(o, std::move(click));
-  AddChild(o, Piece("Tray", mesh::kRounded, mat::kWoodLight, {0, 0.25f, 0}, {7.6f, 0.5f, 3.4f}, {0, 0, 0}, kBasketLayer));
+  AddChild(o, Piece("Ledge", mesh::kRounded, mat::kWoodLight, {0, 0.85f, 0.2f}, {7.0f, 0.3f, 2.8f}, {0, 0, 0}, kBasketLayer));
   return o;
 }
 
@@ -147,7 +163,7 @@ Pose RowCamera(const LevelDesc& level) {
              : FrameRow({0, 4, 0}, {0, -150}, level.basketPixelsPerUnit, {10, 0, 0}, 35);
 }
 
-Json BasketNode(const LevelDesc& level, const SpriteSizes& sprites) {
+Json BasketNode(const LevelDesc& level, const SpriteSizes& sprites, const TokenLooks& looks) {
   Json basket = Node("Basket", "", Transform({0, 0, 0}));
   const int count = static_cast<int>(level.baskets.size());
   const Pose cam = RowCamera(level);
@@ -178,7 +194,7 @@ Json BasketNode(const LevelDesc& level, const SpriteSizes& sprites) {
   f["levelController"] = Ref("level", "LevelController");
   f["moveLimit"] = Json::array({0, 0});
   AddComponent(row, "BasketController", std::move(f));
-  for (int i = 0; i < count; ++i) AddChild(row, Basket(level.baskets[static_cast<size_t>(i)], i, count, sprites));
+  for (int i = 0; i < count; ++i) AddChild(row, Basket(level.baskets[static_cast<size_t>(i)], i, count, sprites, looks));
   AddChild(basket, std::move(row));
   return basket;
 }

@@ -13,12 +13,13 @@ namespace level_gen {
 // The basket layer: the main camera leaves it out, the row's camera draws only it.
 inline constexpr int kBasketLayer = 8;
 inline constexpr float kBasketSpacing = 9.5f;
-// How many tokens' names cycle through before repeating.
-inline constexpr int kTokenNames = 4;
+// How many tokens' names cycle through before repeating (the item looks
+// know basket objects "1" to "8").
+inline constexpr int kTokenNames = 8;
 
 // The pose of the row's camera (see LevelDesc::firstBasketAt).
 Pose RowCamera(const LevelDesc& level);
 
-engine::Json BasketNode(const LevelDesc& level, const SpriteSizes& sprites);
+engine::Json BasketNode(const LevelDesc& level, const SpriteSizes& sprites, const TokenLooks& looks);
 
 }  // namespace level_gen

@@ -206,7 +206,7 @@ Json WardrobeNode(const LevelDesc& level, int i, const Pose& closeUp) {
 
 }  // namespace
 
-BuiltLevel BuildLevel(const LevelDesc& level, const SpriteSizes& sprites) {
+BuiltLevel BuildLevel(const LevelDesc& level, const SpriteSizes& sprites, const TokenLooks& looks) {
   BuiltLevel out;
   const int n = static_cast<int>(level.wardrobes.size());
   Box all{};
@@ -261,7 +261,7 @@ BuiltLevel BuildLevel(const LevelDesc& level, const SpriteSizes& sprites) {
   Json wardrobes = Node("Wardrobes", "wardrobes", Transform({0, 0, 0}));
   for (int i = 1; i <= n; ++i) AddChild(wardrobes, WardrobeNode(level, i, out.closeUps[static_cast<size_t>(i - 1)]));
   AddChild(root, std::move(wardrobes));
-  AddChild(root, BasketNode(level, sprites));
+  AddChild(root, BasketNode(level, sprites, looks));
   AddChild(root, RoomNode(level, all));
   out.prefab = std::move(root);
 

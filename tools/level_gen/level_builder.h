@@ -4,7 +4,9 @@
 // 9.5 apart and named after their kinds).
 #pragma once
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,7 +38,16 @@ struct BuiltLevel {
   std::vector<Box> tapBoxes;  // the tap colliders, closed
 };
 
-BuiltLevel BuildLevel(const LevelDesc& level, const SpriteSizes& sprites);
+// How the basket object "n" of a basket of `kind` looks: the basket row's
+// copy of the model and the materials the item taken from it will wear.
+struct TokenLook {
+  std::string mesh;
+  std::vector<std::string> materials;
+  engine::Vector3 size;  // the model's size in units (hanging clothes turned to face the camera)
+};
+using TokenLooks = std::function<std::optional<TokenLook>(ItemType kind, int n)>;
+
+BuiltLevel BuildLevel(const LevelDesc& level, const SpriteSizes& sprites, const TokenLooks& looks);
 
 // Problems that make a level impossible before any search: a kind without a
 // footprint, a basket kind no wardrobe takes, an item larger than every slot

@@ -429,11 +429,12 @@ std::vector<Recipe> Recipes() {
                {D(3, 2, {K::Socks, K::Sunglasses1}, 1), S(3, 1, 3, {K::Towel, K::Roll}, 4), R(3, 2, 3, {K::Shirt, K::Shirt2}, 2),
                 D(4, 2, {K::Underwear3, K::Bracelet}, 6), Panel(S(4, 2, 2, {K::Tshirt, K::Shoes2}, 0)),
                 R(4, 2, 4, {K::Dress, K::Dress2, K::Dress3}, 3), D(3, 2, {K::Belt, K::Wristwatch}, 7),
-                Tray(S(3, 2, 2, {K::Bag2, K::Pillow}, 5)), R(3, 2, 3, {K::Dress6, K::Shirt}, 2)},
+                Tray(S(3, 2, 2, {K::Bag2, K::Pillow}, 5)), R(3, 2, 3, {K::Dress6, K::Gzqunduan}, 2)},
                {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}},
-               {{K::Socks, 3}, {K::Sunglasses1, 3}, {K::Towel, 3}, {K::Roll, 3}, {K::Shirt, 4}, {K::Shirt2, 1},
+               {{K::Socks, 3}, {K::Sunglasses1, 3}, {K::Towel, 3}, {K::Roll, 3}, {K::Shirt, 2}, {K::Shirt2, 1},
                 {K::Underwear3, 2}, {K::Bracelet, 4}, {K::Tshirt, 2}, {K::Shoes2, 2}, {K::Dress, 2}, {K::Dress2, 1},
-                {K::Dress3, 1}, {K::Belt, 3}, {K::Wristwatch, 3}, {K::Bag2, 2}, {K::Pillow, 2}, {K::Dress6, 1}},
+                {K::Dress3, 1}, {K::Belt, 3}, {K::Wristwatch, 3}, {K::Bag2, 2}, {K::Pillow, 2}, {K::Dress6, 1},
+                {K::Gzqunduan, 2}},
                {},
                {Plant(-0.9f)}});
   r.push_back({19,
@@ -464,9 +465,12 @@ std::vector<Recipe> Recipes() {
   const int seeds[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
   for (int i = 0; i < 10; ++i) {
     const int number = 21 + i;
-    if (i % 3 == 0) r.push_back(ClosetOfNine(number, seeds[i] * 2));
-    else if (i % 3 == 1) r.push_back(ClosetWithCoats(number, seeds[i]));
-    else r.push_back(ClosetWithBags(number, seeds[i] * 3));
+    Recipe recipe = i % 3 == 0   ? ClosetOfNine(number, seeds[i] * 2)
+                    : i % 3 == 1 ? ClosetWithCoats(number, seeds[i])
+                                 : ClosetWithBags(number, seeds[i] * 3);
+    // Every other closet is mirrored: its columns stand the other way round.
+    if (number % 2) std::reverse(recipe.columns.begin(), recipe.columns.end());
+    r.push_back(std::move(recipe));
   }
   return r;
 }

@@ -14,6 +14,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "core/item_looks.h"
 #include "core/item_type.h"
 #include "tools/level_gen/level_builder.h"
 #include "tools/level_gen/models.h"
@@ -123,6 +124,116 @@ float SpriteWidth(const fs::path& root, const std::string& path) {
   return ppu > 0 ? w / ppu : 0;
 }
 
+// The size of an OBJ model's vertices' bounds; zero when it cannot be read.
+engine::Vector3 ObjSize(const fs::path& file) {
+  std::ifstream in(file);
+  std::string line;
+  bool any = false;
+  engine::Vector3 lo, hi;
+  while (std::getline(in, line)) {
+    if (line.rfind("v ", 0) != 0) continue;
+    std::istringstream v(line.substr(2));
+    engine::Vector3 p;
+    v >> p.x >> p.y >> p.z;
+    lo = any ? engine::Vector3::Min(lo, p) : p;
+    hi = any ? engine::Vector3::Max(hi, p) : p;
+    any = true;
+  }
+  return any ? hi - lo : engine::Vector3();
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Basket tokens dressed like the items they stand for: the kind's item
+// prefab gives its model, materials and look table; the look table gives
+// what basket object n changes; the basket row's copy of the model (fitted
+// to the unit cube by the item generator) is the token's mesh.
+class ItemLooks {
+ public:
+  explicit ItemLooks(fs::path root) : root_(std::move(root)) {}
+
+  std::optional<TokenLook> operator()(ItemType kind, int n) {
+    const Item* item = ItemOf(kind);
+    if (!item) return std::nullopt;
+    LookSource from;
+    from.n = std::to_string(n);
+    const ItemLook look = ChooseLook(item->table, kind, from);
+    TokenLook out;
+    std::string mesh = look.mesh.empty() ? item->mesh : Lower(look.mesh);
+    out.materials = item->materials;
+    if (look.materials.size() > 1) {
+      out.materials.clear();
+      for (const std::string& m : look.materials) out.materials.push_back(Lower(m));
+    } else if (look.materials.size() == 1 && !out.materials.empty()) {
+      out.materials[0] = Lower(look.materials[0]);
+    }
+    // The look's own model when the row has a copy of it, else the kind's.
+    out.mesh = BasketMesh(mesh);
+    if (!FindNoCase(root_, out.mesh + ".obj")) out.mesh = BasketMesh(item->mesh);
+    if (!FindNoCase(root_, out.mesh + ".obj")) return std::nullopt;
+    out.size = item->size;
+    return out;
+  }
+
+ private:
+  struct Item {
+    LookTable table;
+    std::string mesh;
+    std::vector<std::string> materials;
+    engine::Vector3 size;
+  };
+
+  static std::string BasketMesh(const std::string& mesh) {
+    std::string name = mesh.rfind("models/items/", 0) == 0 ? mesh.substr(13) : mesh;
+    for (char& c : name)
+      if (c == '/' || c == ' ') c = '_';
+    return "models/items/basket/" + name;
+  }
+
+  const Item* ItemOf(ItemType kind) {
+    auto it = items_.find(kind);
+    if (it != items_.end()) return it->second ? &*it->second : nullptr;
+    std::optional<Item>& slot = items_[kind];
+    std::optional<fs::path> file = FindNoCase(root_, std::string("prefabs/items/") + ToString(kind) + ".prefab");
+    std::optional<Json> prefab = file ? ReadJson(*file) : std::nullopt;
+    if (!prefab) return nullptr;
+    Item item;
+    const std::string cls = (*prefab)["components"][0].value("type", std::string());
+    item.table = cls == "DressItem"      ? LookTable::Dress
+                 : cls == "ShoesItem"    ? LookTable::Shoes
+                 : cls == "TrousersItem" ? LookTable::Trousers
+                 : cls == "ShoesBox"     ? LookTable::ShoesBox
+                                         : LookTable::Sundries;
+    // The first drawn part of the prefab.
+    std::function<bool(const Json&)> find = [&](const Json& o) {
+      for (const Json& c : o.value("components", Json::array())) {
+        if (c.value("type", "") == "MeshFilter") item.mesh = Lower(c["fields"].value("mesh", ""));
+        if (c.value("type", "") == "MeshRenderer")
+          for (const Json& m : c["fields"].value("materials", Json::array())) item.materials.push_back(Lower(m));
+      }
+      if (!item.mesh.empty()) return true;
+      for (const Json& child : o.value("children", Json::array()))
+        if (find(child)) return true;
+      return false;
+    };
+    if (!find(*prefab) || item.materials.empty()) return nullptr;
+    engine::Vector3 size = ObjSize(root_ / (item.mesh + ".obj"));
+    if (size.x <= 0) return nullptr;
+    // Hanging clothes turn their broad side to the basket camera.
+    if (item.table == LookTable::Dress || item.table == LookTable::Trousers)
+      if (size.z > size.x) std::swap(size.x, size.z);
+    item.size = size;
+    slot = item;
+    return &*slot;
+  }
+
+  fs::path root_;
+  std::map<ItemType, std::optional<Item>> items_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,6 +262,8 @@ int main(int argc, char** argv) {
   sizes.sign = SpriteWidth(sprites, "ui/yijia2");
   sizes.icon = SpriteWidth(sprites, "ui/icon/icon_dress");
 
+  ItemLooks itemLooks(root);
+  const TokenLooks looks = [&itemLooks](ItemType kind, int n) { return itemLooks(kind, n); };
   std::vector<Json> wardrobeRows, basketRows;
   int written = 0;
   for (const LevelDesc& l : levels) {
@@ -169,7 +282,7 @@ int main(int argc, char** argv) {
       continue;
     }
     ++written;
-    BuiltLevel built = BuildLevel(l, sizes);
+    BuiltLevel built = BuildLevel(l, sizes, looks);
     const fs::path file = root / "prefabs/level" / ("level" + std::to_string(l.number) + ".prefab");
     if (!WriteText(file, engine::FormatTreeJson(built.prefab))) return 1;
     wardrobeRows.insert(wardrobeRows.end(), built.wardrobeRows.begin(), built.wardrobeRows.end());
