@@ -16,6 +16,7 @@ constexpr Color32 kYellow{255, 255, 0, 255};
 
 class OverlayParticles : public UiRenderFixture {
  public:
+  static constexpr int kWidth = W, kHeight = H;
   // A plain (not rectangle) object holding a system with one still particle
   // of `size`, drawn with a solid white texture tinted `color`.
   ParticleSystem& MakeParticle(const std::string& name, Transform* parent, Vector3 position, float size,
@@ -158,8 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"ImageInsideParticleObject",
                   [](OverlayParticles& f, Transform& canvas) {
                     ParticleSystem& ps = f.MakeParticle("fx", &canvas, {48, 64, 0}, 16, Color::green());
-                    GameObject& holder =
-                        MakeRectAt("holder", canvas, Rect(0, 0, RenderFixture::W, RenderFixture::H));
+                    GameObject& holder = MakeRectAt("holder", canvas, Rect(0, 0, kWidth, kHeight));
                     RectOf(holder).SetPivot({0, 0});
                     holder.transform().SetParent(&ps.transform(), true);
                     RedImage(holder.transform());
