@@ -81,12 +81,12 @@ engine::Routine GameManager::CashCountUp(int32_t addCash, std::string par,
   }
   co_await engine::WaitForSeconds(0.5f);
   PlaySound("SFX:getcash");
-  const int32_t step = static_cast<int32_t>(std::ceil(static_cast<double>(addCash) / kCountUpSteps));
-  int32_t added = 0;
+  const int64_t step = static_cast<int64_t>(std::ceil(static_cast<double>(addCash) / kCountUpSteps));
+  int64_t added = 0;
   while (added < addCash) {
     added += step;
     TouchFeedback(1);
-    RefreshCash(added > addCash ? addCash - (added - step) : step);
+    RefreshCash(static_cast<int32_t>(added > addCash ? addCash - (added - step) : step));
     co_await engine::NextFrame{};
   }
   if (finishAction) finishAction();

@@ -262,6 +262,7 @@ engine::Routine AutoPlayer::PlayStroke(int index, int visit, int stroke) {
     if (level_ && ItemsIn(*level_, step.wardrobe) <= before)
       engine::Debug::LogWarning("Bot: " + LevelLabel() + ": the drag at " + Point(*p) + " placed no " +
                                 st.kind + " in wardrobe " + std::to_string(step.wardrobe));
+    NoteStars();
     if (StopForButton()) {
       stopped_ = true;
       break;
@@ -319,10 +320,14 @@ engine::Routine AutoPlayer::SwipeRowToward(int basket) {
   const float width = static_cast<float>(engine::Screen::width());
   if (target->x >= 0 && target->x < width) co_return;  // on the screen, only covered for now
   // Grab the row by a basket in view and pull the wanted one towards the middle.
-  std::optional<Vector2> grab;
-  for (int i = 0; i < static_cast<int>(row->baskets.size()) && !grab; ++i) grab = BasketPoint(*c, i);
+  std::optional<Vector2> grab;  // the basket in view nearest the middle
+  for (int i = 0; i < static_cast<int>(row->baskets.size()); ++i)
+    if (const std::optional<Vector2> p = BasketPoint(*c, i);
+        p && (!grab || std::fabs(p->x - width * 0.5f) < std::fabs(grab->x - width * 0.5f)))
+      grab = p;
   if (!grab) co_return;
-  const float pull = std::clamp(width * 0.5f - target->x, -width * 0.6f, width * 0.6f);
+  // The row follows the pointer at its own scale (rowGain_, learnt from the swipes so far).
+  const float pull = std::clamp((width * 0.5f - target->x) / rowGain_, -width * 0.6f, width * 0.6f);
   engine::Debug::Log("Bot: " + LevelLabel() + ": swiping the basket row by " +
                      std::to_string(static_cast<int>(pull)) + " px to reach basket " +
                      std::to_string(basket + 1));
@@ -339,6 +344,8 @@ engine::Routine AutoPlayer::SwipeRowToward(int basket) {
   }
   Release({grab->x + pull, grab->y});
   for (int f = 0; f < solver::kSettleFrames; ++f) co_await NextFrame{};
+  if (const std::optional<Vector2> moved = level_ ? BasketScreen(*level_, basket) : std::nullopt)
+    if (const float gain = (moved->x - target->x) / pull; gain > 0.05f) rowGain_ = gain;
 }
 
 engine::Routine AutoPlayer::TapButton(const char* name) {
@@ -458,7 +465,16 @@ bool AutoPlayer::InFixture() const {
   return false;
 }
 
+void AutoPlayer::NoteStars() {
+  if (InFixture()) return;
+  const std::string stars = StarState("Star1") + StarState("Star2") + StarState("Star3");
+  if (stars == stars_) return;
+  stars_ = stars;
+  engine::Debug::Log("Bot: " + LevelLabel() + ": stars " + stars + " at " + std::to_string(PlacedRatio()));
+}
+
 void AutoPlayer::NoteLevelTotals() {
+  stars_ = "000";
   startCounts_.clear();
   totalWeight_ = 0;
   BasketController* row = level_ ? level_->basketController.get() : nullptr;

@@ -77,6 +77,8 @@ class AutoPlayer : public engine::Component {
   // Share of the level's item weight placed so far, 0..1.
   float PlacedRatio() const;
   void NoteLevelTotals();
+  // Logs the HUD's stars ("100": the first lit) when they changed.
+  void NoteStars();
   // Whether the level should stop being filled now and end by a button.
   bool StopForButton() const;
   void LogHud(const LevelController* level, const std::string& when) const;
@@ -86,8 +88,10 @@ class AutoPlayer : public engine::Component {
   engine::Ref<LevelController> level_;
   std::vector<int> startCounts_;  // items in each basket when the level began
   float totalWeight_ = 0;
+  std::string stars_;
   int selected_ = -1;
-  int current_ = 0;  // index of the plan being played
+  float rowGain_ = 1;  // screen pixels the basket row moves per pixel of a swipe
+  int current_ = 0;    // index of the plan being played
   bool restartDone_ = false;
   bool restarted_ = false;  // the level was left by restart: play it again
   bool stopped_ = false;    // filling stopped for the finish mode's button

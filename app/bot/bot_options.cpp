@@ -1,7 +1,6 @@
 #include "app/bot/bot_options.h"
 
 #include <CLI/CLI.hpp>
-#include <map>
 
 namespace bot {
 
@@ -22,12 +21,16 @@ void AddBotOptions(CLI::App& app, BotOptions& o) {
                "Let the auto-player play N levels (default 1) from the stored progress through pointer "
                "input, then exit 0; exit 4 when it is stuck for 10 minutes of game time")
       ->check(CLI::Range(1, 100000));
-  const std::map<std::string, FinishMode> modes{
-      {"full", FinishMode::Full}, {"complete", FinishMode::Complete}, {"next", FinishMode::Next}};
-  app.add_option("--bot-finish", o.finish,
-                 "How the auto-player ends a level: full (fill everything), complete (press the complete "
-                 "button once it shows at 75 %) or next (press the next button once it shows at 55 %)")
-      ->transform(CLI::CheckedTransformer(modes, CLI::ignore_case))
+  app.add_option_function<std::string>(
+         "--bot-finish",
+         [&o](const std::string& mode) {
+           o.finish = mode == "complete" ? FinishMode::Complete
+                      : mode == "next"   ? FinishMode::Next
+                                         : FinishMode::Full;
+         },
+         "How the auto-player ends a level: full (fill everything), complete (press the complete button "
+         "once it shows at 75 %) or next (press the next button once it shows at 55 %)")
+      ->check(CLI::IsMember({"full", "complete", "next"}))
       ->default_str("full");
   app.add_flag("--bot-restart", o.restartOnce,
                "The auto-player presses restart once, after the first stroke of its first level, and then "

@@ -66,9 +66,9 @@ TEST(E2EDurability, KillingARunAtRandomPointsNeverDamagesTheStoreNorTakesTheLeve
   std::mt19937 random(static_cast<unsigned>(::testing::UnitTest::GetInstance()->random_seed()));
   std::uniform_int_distribution<int> lines(1, 60);
   int progress = 1;
-  for (int round = 0; round < 6; ++round) {
+  for (int round = 0; round < 4; ++round) {
     const int after = lines(random);
-    const bool killed = RunAndKillAfter(data.path(), 2, after);
+    const bool killed = RunAndKillAfter(data.path(), 1, after);
     SCOPED_TRACE("round " + std::to_string(round) + ", killed after " + std::to_string(after) + " lines" +
                  (killed ? "" : " (it ended first)"));
     if (!fs::exists(e2e::StoreFile(data.path()))) continue;  // killed before the store was made

@@ -55,6 +55,28 @@ TEST(E2EGameFlow, AFreshStartPlaysLevelOneToTheSuccessScreenAndIntoLevelTwo) {
   EXPECT_EQ(HudCash(run, "level2"), cash) << run.output;
 }
 
+// The stars on the HUD bar light one by one as the placed share passes 55 %,
+// 80 % and 100 % (at most one changes per placement), over several levels.
+TEST(E2EGameFlow, StarsLightInTurnAsTheLevelFills) {
+  TempDir data("stars");
+  const GameRun run = RunGame(data.path(), "--scene GameScene --bot=2");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  for (const std::string level : {"level1", "level2"}) {
+    SCOPED_TRACE(level);
+    std::vector<std::pair<std::string, double>> changes;
+    const std::regex change("Bot: " + level + ": stars ([01]{3}) at ([0-9.]+)");
+    for (std::sregex_iterator m(run.output.begin(), run.output.end(), change), end; m != end; ++m)
+      changes.emplace_back((*m)[1], std::stod((*m)[2]));
+    ASSERT_EQ(changes.size(), 3u) << run.output;
+    const char* order[] = {"100", "110", "111"};
+    const double threshold[] = {0.55, 0.8, 1.0};
+    for (size_t i = 0; i < changes.size(); ++i) {
+      EXPECT_EQ(changes[i].first, order[i]);
+      EXPECT_GE(changes[i].second + 1e-4, threshold[i]) << changes[i].first;
+    }
+  }
+}
+
 TEST(E2EGameFlow, FinishingLevelThirtyGoesToLevelThreeOfTheNextLoop) {
   TempDir data("loop");
   e2e::StoreInts(data.path(), {{"TidyNest_PlayerLevel", 30},

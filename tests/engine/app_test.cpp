@@ -29,7 +29,7 @@ class App : public ::testing::Test {
     // A content folder with a start scene in it.
     assets = root / "assets";
     fs::create_directories(assets / "Scenes");
-    std::ofstream(assets / "Scenes" / "Boot.scene") << "{}";
+    std::ofstream(assets / "Scenes" / "GameScene.scene") << "{}";
   }
   void TearDown() override {
     std::error_code ec;

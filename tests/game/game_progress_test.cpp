@@ -59,10 +59,12 @@ TEST_P(GameStarOrderTest, StarsAndButtonsFollowTheRatio) {
   EXPECT_FLOAT_EQ(gm.star1->transform().localScale().x, 1);
 
   EXPECT_NEAR(LocalX(gm.next), c.nextShown ? -80 : 100, 0.5);
-  if (c.nextShown) EXPECT_FALSE(gm.next->Interrupt);
   EXPECT_EQ(gm.showComplete, c.completeShown);
   EXPECT_NEAR(LocalX(gm.complete), c.completeShown ? -80 : 110, 0.5);
-  if (c.nextShown) EXPECT_FALSE(gm.next_rv->gameObject().activeSelf());
+  if (c.nextShown) {
+    EXPECT_FALSE(gm.next->Interrupt);
+    EXPECT_FALSE(gm.next_rv->gameObject().activeSelf());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

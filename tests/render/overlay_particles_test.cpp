@@ -16,7 +16,6 @@ constexpr Color32 kYellow{255, 255, 0, 255};
 
 class OverlayParticles : public UiRenderFixture {
  public:
-  static constexpr int kWidth = W, kHeight = H;
   // A plain (not rectangle) object holding a system with one still particle
   // of `size`, drawn with a solid white texture tinted `color`.
   ParticleSystem& MakeParticle(const std::string& name, Transform* parent, Vector3 position, float size,
@@ -82,6 +81,7 @@ struct ScaleCase {
   Vector3 localScale;  // of the particle's object
   Rect onScreen;
 };
+std::ostream& operator<<(std::ostream& os, const ScaleCase& c) { return os << c.name; }
 
 class OverlayParticlesScale : public OverlayParticles, public ::testing::WithParamInterface<ScaleCase> {};
 
@@ -117,6 +117,7 @@ struct OrderCase {
   void (*build)(OverlayParticles& fixture, Transform& canvas);
   Color32 centre;
 };
+std::ostream& operator<<(std::ostream& os, const OrderCase& c) { return os << c.name; }
 
 class OverlayParticlesOrder : public OverlayParticles, public ::testing::WithParamInterface<OrderCase> {};
 
@@ -159,10 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"ImageInsideParticleObject",
                   [](OverlayParticles& f, Transform& canvas) {
                     ParticleSystem& ps = f.MakeParticle("fx", &canvas, {48, 64, 0}, 16, Color::green());
-                    GameObject& holder = MakeRectAt("holder", canvas, Rect(0, 0, kWidth, kHeight));
-                    RectOf(holder).SetPivot({0, 0});
-                    holder.transform().SetParent(&ps.transform(), true);
-                    RedImage(holder.transform());
+                    // Placed from the particle object's position (it has no rectangle).
+                    MakeImageAt("image", ps.transform(), Rect(-20, -20, 40, 40), Color::red());
                   },
                   kRed},
         // Images that could share a draw with the one below must not hop
@@ -182,6 +181,7 @@ struct BlendCase {
   float groupAlpha;
   Color32 centre;  // a green particle over a red image
 };
+std::ostream& operator<<(std::ostream& os, const BlendCase& c) { return os << c.name; }
 
 class OverlayParticlesBlend : public OverlayParticles, public ::testing::WithParamInterface<BlendCase> {};
 
@@ -241,6 +241,7 @@ struct CameraPathCase {
   RenderMode mode;
   bool drawnByCameras;
 };
+std::ostream& operator<<(std::ostream& os, const CameraPathCase& c) { return os << c.name; }
 
 class OverlayParticlesCameraPath : public OverlayParticles,
                                    public ::testing::WithParamInterface<CameraPathCase> {};

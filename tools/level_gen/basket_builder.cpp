@@ -57,11 +57,11 @@ struct TokenStyle {
   float lift;          // how much higher the next layer (or row behind) stands
 };
 
-constexpr float kTokenSpan = 6.6f;  // the width tokens may take inside the frame
+constexpr float kTokenSpan = 6.4f;  // the width tokens may take inside the frame
 
 TokenStyle StyleOf(Vector3 natural, bool hangs) {
   const float biggest = std::max({natural.x, natural.y, natural.z, 0.01f});
-  const float s = std::min(1.3f, (hangs ? 3.2f : 2.6f) / biggest);
+  const float s = std::min(2.0f, (hangs ? 4.6f : 3.4f) / biggest);
   TokenStyle st;
   st.size = natural * s;
   st.stepX = hangs ? st.size.x * 0.8f + 0.1f : st.size.x + 0.2f;
@@ -96,7 +96,7 @@ Json Tokens(const BasketDesc& b, const std::string& id, const TokenLooks& looks)
                     (layer % 2 ? st.stepX * 0.25f : 0.0f);
     const float z = (static_cast<float>(st.rows - 1) * 0.5f - static_cast<float>(row)) * st.stepZ;
     // Row 0 is the back row, a little higher so that it shows over the front one.
-    const float y = 1.0f + st.size.y * 0.5f + static_cast<float>(layer) * st.lift +
+    const float y = 1.35f + st.size.y * 0.5f + static_cast<float>(layer) * st.lift +
                     (st.rows > 1 && row == 0 ? 0.4f : 0.0f);
     const float turn = hangs ? 0.0f : (i % 3 == 1 ? 8.0f : i % 3 == 2 ? -6.0f : 0.0f);
     const std::string name = std::to_string(i % kTokenNames + 1);
@@ -149,7 +149,7 @@ Json Basket(const BasketDesc& b, int index, int count, const SpriteSizes& sprite
   AddComponent(click, "BoxCollider", BoxColliderFields({0, 4, 0}, {8, 8, 4}));
   AddComponent(click, "UIEvent", Json{{"Interrupt", false}});
   AddChild(o, std::move(click));
-  AddChild(o, Piece("Ledge", mesh::kRounded, mat::kWoodLight, {0, 0.85f, 0.2f}, {7.0f, 0.3f, 2.8f}, {0, 0, 0}, kBasketLayer));
+  AddChild(o, Piece("Ledge", mesh::kRounded, mat::kWoodLight, {0, 1.2f, 0.2f}, {6.8f, 0.3f, 2.8f}, {0, 0, 0}, kBasketLayer));
   return o;
 }
 

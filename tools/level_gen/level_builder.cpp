@@ -57,7 +57,8 @@ Framing DefaultFraming(WardrobeKind k) {
       f.screen = {0, 330};
       break;
     case WardrobeKind::Stacked:
-      f.rot = {26, 0, 0};
+      // Low enough that the wardrobe above does not hide the inside.
+      f.rot = {12, 0, 0};
       f.screen = {0, 250};
       break;
     case WardrobeKind::Celled:
@@ -229,16 +230,24 @@ BuiltLevel BuildLevel(const LevelDesc& level, const SpriteSizes& sprites, const 
     }
     Box group = out.openBoxes[static_cast<size_t>(i)];
     for (int r : w.related) group.Add(out.openBoxes[static_cast<size_t>(r - 1)]);
-    out.closeUps.push_back(FrameBox(group, w.framing.value_or(DefaultFraming(w.kind)), 0.9f));
+    Framing f = DefaultFraming(w.kind);
+    if (w.motion == Motion::Tray) f.rot = {26, 0, 0};  // pulled out in front of everything
+    out.closeUps.push_back(FrameBox(group, w.framing.value_or(f), 0.9f));
   }
   if (level.overview) {
     out.overview = *level.overview;
   } else {
+    // The closet with its outer frame, crown and plinth.
+    Box closet = all;
+    closet.min = closet.min - Vector3(0.35f, 0.45f, 0);
+    closet.max = closet.max + Vector3(0.35f, 0.25f, 0);
+    for (const DecorDesc& d : level.decor)
+      if (d.kind == DecorKind::Cabinet) closet.Add({d.pos - Vector3(d.size / 2, 0.8f, 0.5f), d.pos + Vector3(d.size / 2, 0.8f, 0.5f)});
     Framing f;
     f.rot = {4, 0, 0};
     f.screen = {0, 290};
     f.fill = 0.86f;
-    out.overview = FrameBox(all, level.overviewFraming.value_or(f), 0.8f);
+    out.overview = FrameBox(closet, level.overviewFraming.value_or(f), 0.8f);
   }
   // Shown before the start: the same view from a little farther back.
   out.shown = out.overview;

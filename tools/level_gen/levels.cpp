@@ -1,6 +1,8 @@
 // The thirty levels. A closet is built from columns of wardrobes standing on
-// a plinth, side by side, backs against the wall at z = 1; `Arrange` works
+// a plinth, side by side, fronts flush at z = -1; `Arrange` works
 // out where each wardrobe stands from its column and its place in it.
+// Fronts are flush, so that no wardrobe hangs over the one below it and
+// hides it from a camera that looks down into it.
 // Every level is exact: its baskets hold as many cells of items as its
 // wardrobes have cells (a rail's slot takes one item whatever its size).
 #include <algorithm>
@@ -16,6 +18,7 @@ using K = ItemType;
 using engine::Vector3;
 
 constexpr float kGap = 0.04f;    // between neighbouring wardrobes
+constexpr float kFront = -1.0f;  // where the wardrobes' grids begin: their fronts are flush
 
 WardrobeDesc Make(WardrobeKind kind, int length, int width, int height, std::vector<K> accepts, int inside) {
   WardrobeDesc w;
@@ -84,12 +87,18 @@ std::vector<DecorDesc> Arrange(std::vector<WardrobeDesc>& ws, const std::vector<
     float y = 0;
     for (int i : columns[c]) {
       WardrobeDesc& w = ws[static_cast<size_t>(i - 1)];
-      w.pos = Vector3(cx, y + BaseThickness(w.kind) + static_cast<float>(w.height) / 2, 1 - static_cast<float>(w.width) / 2);
+      w.pos = Vector3(cx, y + BaseThickness(w.kind) + static_cast<float>(w.height) / 2,
+                      kFront + static_cast<float>(w.width) / 2);
       y += BoxHeight(w) + kGap;
     }
     if (tallest - heights[c] >= 1.7f)
       cupboards.push_back({"cupboard" + std::to_string(c + 1), DecorKind::Cabinet,
                            {cx, y + 0.8f, 0.5f}, widths[c], 0});
+    // A closet wider than tall gets a row of cupboards on its crown, so that
+    // it stands as tall as the screen is.
+    if (total > tallest + 1)
+      cupboards.push_back({"top" + std::to_string(c + 1), DecorKind::Cabinet,
+                           {cx, tallest + 0.22f + 0.8f, 0.5f}, widths[c], 0});
     x += widths[c] + kGap;
   }
   return cupboards;
@@ -156,8 +165,8 @@ LevelDesc Level1() {
   const float top = rail.pos.y + static_cast<float>(rail.height) / 2 + kBoard;
   l.decor.push_back({"cupboard", DecorKind::Cabinet, {0, top + 1.03f, 0.4f}, 4.6f, 0});
   l.wardrobes[0].framing = Framing{{3, 0, 0}, {0, 330}, 0.95f, 24};
-  l.wardrobes[1].framing = Framing{{28, 0, 0}, {0, 60}, 0.95f, 24};
-  l.overviewFraming = Framing{{0, 0, 0}, {180, -50}, 0.64f, 24};
+  l.wardrobes[1].framing = Framing{{12, 0, 0}, {0, 60}, 0.95f, 24};
+  l.overviewFraming = Framing{{0, 0, 0}, {150, -40}, 0.6f, 24};
   l.firstBasketAt = engine::Vector2{-75, -150};
   l.basketPixelsPerUnit = 26;
   return l;

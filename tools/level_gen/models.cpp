@@ -2,8 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
 #include <sstream>
 #include <vector>
 
@@ -169,24 +167,13 @@ std::string MatText(const char* shader, Colour c) {
   return text;
 }
 
-bool WriteText(const std::filesystem::path& file, const std::string& text) {
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream out(file, std::ios::binary);
-  out << text;
-  if (!out) {
-    std::cerr << file.string() << ": cannot be written\n";
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string mat::Pastel(int n) { return "materials/wardrobes/pastel_" + std::to_string(n % kPastels + 1); }
 std::string mat::Toy(int n) { return "materials/wardrobes/toy_" + std::to_string(n % kToys + 1); }
 std::string mat::Wall(int n) { return "materials/wardrobes/wall_" + std::to_string(n % kWalls + 1); }
 
-bool WriteModels(const std::filesystem::path& assets) {
+void AddModels(std::map<std::string, std::string>& files) {
   struct Model {
     const std::string& path;
     const char* comment;
@@ -249,8 +236,7 @@ bool WriteModels(const std::filesystem::path& assets) {
     AddSphere(m, 5, 7, false, [](Vector3 p) { return p; });
     models.push_back({mesh::kLeaves, "A low bush of leaves.", m});
   }
-  for (const Model& model : models)
-    if (!WriteText(assets / (model.path + ".obj"), model.mesh.Text(model.comment))) return false;
+  for (const Model& model : models) files[model.path + ".obj"] = model.mesh.Text(model.comment);
 
   struct Mat {
     const std::string path;
@@ -270,9 +256,7 @@ bool WriteModels(const std::filesystem::path& assets) {
   for (int i = 0; i < mat::kToys; ++i) mats.push_back({mat::Toy(i), "Opaque", kToyColours[i]});
   // Walls are unlit: a soft even backdrop behind the closet.
   for (int i = 0; i < mat::kWalls; ++i) mats.push_back({mat::Wall(i), "Unlit", kWallColours[i]});
-  for (const Mat& m : mats)
-    if (!WriteText(assets / (m.path + ".mat"), MatText(m.shader, m.colour))) return false;
-  return true;
+  for (const Mat& m : mats) files[m.path + ".mat"] = MatText(m.shader, m.colour);
 }
 
 }  // namespace level_gen

@@ -3,7 +3,7 @@
 // the prefabs scale them into boards, rods and knobs.
 #pragma once
 
-#include <filesystem>
+#include <map>
 #include <string>
 
 namespace level_gen {
@@ -45,8 +45,7 @@ inline constexpr int kWalls = 6;
 inline constexpr int kToys = 10;
 }  // namespace mat
 
-// Writes every mesh and material under the content root `assets`; false
-// (with the reason on stderr) when a file cannot be written.
-bool WriteModels(const std::filesystem::path& assets);
+// Every mesh and material, as files relative to the content root.
+void AddModels(std::map<std::string, std::string>& files);
 
 }  // namespace level_gen

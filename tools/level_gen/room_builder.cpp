@@ -9,9 +9,12 @@ namespace {
 
 constexpr float kFrame = 0.18f;  // the outer frame's boards
 
-Json Decor(const DecorDesc& d) {
+// `wallZ`: the wall's face, which mirrors hang on.
+Json Decor(const DecorDesc& d, float wallZ) {
   const float s = d.size;
-  Json o = Node(d.id, d.id, Transform(d.pos));
+  Vector3 pos = d.pos;
+  if (d.kind == DecorKind::Mirror) pos.z = wallZ - 0.08f;
+  Json o = Node(d.id, d.id, Transform(pos));
   switch (d.kind) {
     case DecorKind::Plant:
       AddChild(o, Piece("Pot", mesh::kPostY, mat::kPot, {0, 0.35f * s, 0}, {0.7f * s, 0.7f * s, 0.7f * s}));
@@ -67,7 +70,7 @@ Json RoomNode(const LevelDesc& level, const Box& closet) {
   AddChild(room, Piece("FrameRight", mesh::kBox, mat::kWood, {hi.x + kFrame / 2, floorY + sideH / 2, zc}, {kFrame, sideH, depth}));
   AddChild(room, Piece("Crown", mesh::kBox, mat::kWoodDark, {c.x, hi.y + kFrame / 2 + 0.02f, zc - 0.05f}, {w + 0.3f, kFrame + 0.04f, depth + 0.2f}));
   AddChild(room, Piece("Plinth", mesh::kBox, mat::kWoodDark, {c.x, (floorY + lo.y) / 2, zc}, {w, lo.y - floorY, depth}));
-  for (const DecorDesc& d : level.decor) AddChild(room, Decor(d));
+  for (const DecorDesc& d : level.decor) AddChild(room, Decor(d, wallZ));
   return room;
 }
 
