@@ -1,7 +1,8 @@
 // The UI pass on a store-like screen: a scaled overlay canvas with a header,
 // a masked list of 24 cards (sliced frame, icon, name, price, button with a
 // label) and a footer. Build: the CPU work of turning the canvas into
-// batches. Draw: building plus submitting them to GL (offscreen).
+// batches. Draw: building plus submitting them to GL (offscreen). The
+// particle variant adds a burst of coins over the list, drawn by the UI.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/particle_system.h"
 #include "engine/render/headless_context.h"
 #include "engine/render/renderer.h"
 #include "engine/render/ui_pass.h"
@@ -28,7 +30,7 @@ GameObject& Place(const std::string& name, Transform& parent, Vector2 anchorMin,
 
 struct StoreScreen {
   static constexpr int W = 540, H = 1080;
-  StoreScreen() {
+  explicit StoreScreen(int particles = 0) {
     EngineConfig config;
     config.screenWidth = W;
     config.screenHeight = H;
@@ -76,6 +78,19 @@ struct StoreScreen {
     }
     GameObject& footer = Place("footer", c, {0, 0}, {1, 0}, {0, 120}, {0, 240});
     footer.AddComponent<Image>()->SetSprite(frame);
+    if (particles > 0) {
+      GameObject& fx = GameObject::Create("coins", &c);
+      auto* ps = fx.AddComponent<ParticleSystem>();
+      ps->emission.rateOverTime = 0;
+      ps->main.maxParticles = particles;
+      ps->main.startLifetime = 100;
+      ps->main.startSpeed = 300;
+      ps->main.startSize = 46;
+      ps->shape.shapeType = ParticleSystem::ShapeModule::Shape::Circle;
+      ps->shape.radius = 24;
+      ps->renderer.texture = atlas;
+      ps->Emit(particles);
+    }
     engine->Step();
   }
   std::unique_ptr<Engine> engine;
@@ -95,6 +110,21 @@ void BM_UiBuildStoreScreen(benchmark::State& state) {
   state.counters["vertices"] = static_cast<double>(pass.batcher().vertices().size());
 }
 BENCHMARK(BM_UiBuildStoreScreen)->Unit(benchmark::kMicrosecond);
+
+void BM_UiBuildStoreScreenWithParticles(benchmark::State& state) {
+  StoreScreen screen(static_cast<int>(state.range(0)));
+  render::UiPass pass;
+  render::UiPass::Projection p{render::QuadDrawer::PixelProjection(StoreScreen::W, StoreScreen::H),
+                               {0, 0, StoreScreen::W, StoreScreen::H}};
+  pass.Build(nullptr, p);
+  for (auto _ : state) {
+    pass.Build(nullptr, p);
+    benchmark::DoNotOptimize(pass.batcher().vertices().data());
+  }
+  state.counters["batches"] = static_cast<double>(pass.batcher().batches().size());
+  state.counters["vertices"] = static_cast<double>(pass.batcher().vertices().size());
+}
+BENCHMARK(BM_UiBuildStoreScreenWithParticles)->Arg(26)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 void BM_UiDrawStoreScreen(benchmark::State& state) {
   StoreScreen screen;

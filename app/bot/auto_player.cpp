@@ -8,6 +8,7 @@
 #include "app/bot/scene_probe.h"
 #include "core/basket_controller.h"
 #include "core/fixture_scene.h"
+#include "core/item_base.h"
 #include "core/item_basket.h"
 #include "core/level_controller.h"
 #include "core/wardrobe_base.h"
@@ -39,6 +40,14 @@ constexpr int kStillFrames = 3;
 constexpr double kRetrySeconds = 3;
 // Swipes of the basket row tried to bring a basket into view.
 constexpr int kMaxSwipes = 4;
+// The placed share that lights the first star and shows the next button.
+constexpr float kStar1Ratio = 0.55f;
+// A stroke taken up again presses at least this far from its next step.
+constexpr float kResumeDragPixels = 25;
+// Taps of the revert button before the run gives up on revert mode.
+constexpr int kRevertTries = 3;
+// Long enough for a HUD button's slide to end.
+constexpr double kButtonSlideSeconds = 2;
 
 double Now() { return engine::Engine::Current().time().unscaledTime; }
 
@@ -60,6 +69,13 @@ int ItemsIn(const LevelController& c, int wardrobe) {
   if (wardrobe < 1 || wardrobe > static_cast<int>(c.wardrobes.size())) return 0;
   const WardrobeBase* w = c.wardrobes[static_cast<size_t>(wardrobe - 1)].get();
   return w ? static_cast<int>(w->items.size()) : 0;
+}
+
+engine::Ref<ItemBase> LastItemIn(const LevelController& c, int wardrobe) {
+  if (wardrobe < 1 || wardrobe > static_cast<int>(c.wardrobes.size())) return {};
+  const WardrobeBase* w = c.wardrobes[static_cast<size_t>(wardrobe - 1)].get();
+  if (!w || w->items.empty()) return {};
+  return w->items.back();
 }
 
 }  // namespace
@@ -111,6 +127,7 @@ engine::Routine AutoPlayer::PlayLevel(int index) {
   const std::vector<solver::PlanVisit>& visits = lp.plan.visits;
   for (size_t v = 0; v < visits.size() && !restarted_ && !stopped_ && !done_; ++v) {
     if (v > 0) co_await BackToCloset();
+    placed_.clear();
     co_await OpenWardrobe(index, static_cast<int>(v));
     for (size_t s = 0; s < visits[v].strokes.size() && !restarted_ && !stopped_ && !done_; ++s)
       co_await PlayStroke(index, static_cast<int>(v), static_cast<int>(s));
@@ -234,13 +251,48 @@ engine::Routine AutoPlayer::BackToCloset() {
 }
 
 engine::Routine AutoPlayer::PlayStroke(int index, int visit, int stroke) {
+  const int count = static_cast<int>(plans[static_cast<size_t>(index)]
+                                         .plan.visits[static_cast<size_t>(visit)]
+                                         .strokes[static_cast<size_t>(stroke)]
+                                         .steps.size());
+  int from = 0;
+  for (;;) {
+    revertNow_ = false;
+    co_await DragSteps(index, visit, stroke, from, count);
+    from = dragEnd_;
+    if (!revertNow_ || done_ || !level_) break;
+    co_await RevertAndReplace(index, visit);
+    if (done_ || stopped_ || from >= count) break;
+  }
+  if (options.restartOnce && !restartDone_ && !stopped_ && !InFixture()) {
+    restartDone_ = true;
+    engine::Debug::Log("Bot: " + LevelLabel() + ": pressing Restart after the first stroke");
+    co_await TapButton("Restart");
+    restarted_ = true;
+  }
+}
+
+engine::Routine AutoPlayer::DragSteps(int index, int visit, int stroke, int from, int to) {
   const solver::PlanStroke& st =
       plans[static_cast<size_t>(index)].plan.visits[static_cast<size_t>(visit)].strokes[static_cast<size_t>(
           stroke)];
+  dragEnd_ = to;
+  if (from >= to) co_return;
   if (selected_ != st.basket) co_await SelectBasket(st.basket);
   if (!level_ || !level_->camera) co_return;
   const engine::Camera& camera = *level_->camera;
   std::optional<Vector2> press = ScreenOf(camera, st.pressWorld);
+  if (from > 0 || revertDone_) {
+    // A stroke taken up again: the planned press point may lie under an
+    // item by now or too near the next step to begin a drag there.
+    if (const std::optional<Vector2> first = ScreenOf(camera, st.steps[static_cast<size_t>(from)].world)) {
+      const WardrobeBase* open = level_->curWardrobe.get();
+      const WardrobeBase* under = press ? WardrobeUnder(*press) : nullptr;
+      const bool usable = press && open && under && open->IsOrRelates(*under) &&
+                          Vector2::Distance(*press, *first) >= kResumeDragPixels;
+      if (!usable) press = PressPointNear(*level_, *first);
+    }
+  }
   if (!press) {
     engine::Debug::LogWarning("Bot: " + LevelLabel() + ": the press point of a " + st.kind +
                               " stroke is off the screen");
@@ -250,7 +302,9 @@ engine::Routine AutoPlayer::PlayStroke(int index, int visit, int stroke) {
   Press(*press);
   co_await NextFrame{};
   Vector2 last = *press;
-  for (const solver::PlanStep& step : st.steps) {
+  int s = from;
+  for (; s < to; ++s) {
+    const solver::PlanStep& step = st.steps[static_cast<size_t>(s)];
     if (!level_) co_return;
     std::optional<Vector2> p = ScreenOf(camera, step.world);
     if (!p) continue;
@@ -259,23 +313,126 @@ engine::Routine AutoPlayer::PlayStroke(int index, int visit, int stroke) {
     MoveTo(*p);
     last = *p;
     for (int f = 0; f < solver::kSettleFrames; ++f) co_await NextFrame{};
-    if (level_ && ItemsIn(*level_, step.wardrobe) <= before)
+    if (!level_) co_return;
+    if (ItemsIn(*level_, step.wardrobe) <= before)
       engine::Debug::LogWarning("Bot: " + LevelLabel() + ": the drag at " + Point(*p) + " placed no " +
                                 st.kind + " in wardrobe " + std::to_string(step.wardrobe));
+    else
+      placed_.push_back({stroke, s, LastItemIn(*level_, step.wardrobe)});
     NoteStars();
+    if (ShouldRevert()) {
+      revertNow_ = true;
+      revertDone_ = true;
+      ++s;
+      break;
+    }
     if (StopForButton()) {
       stopped_ = true;
+      ++s;
       break;
     }
   }
+  dragEnd_ = s;
   Release(last);
   for (int f = 0; f < solver::kSettleFrames; ++f) co_await NextFrame{};
-  if (options.restartOnce && !restartDone_ && !stopped_ && !InFixture()) {
-    restartDone_ = true;
-    engine::Debug::Log("Bot: " + LevelLabel() + ": pressing Restart after the first stroke");
-    co_await TapButton("Restart");
-    restarted_ = true;
+}
+
+engine::Routine AutoPlayer::RevertAndReplace(int index, int visit) {
+  engine::Debug::Log("Bot: " + LevelLabel() + ": the first star is lit at " + std::to_string(PlacedRatio()) +
+                     "; going into revert mode");
+  co_await NoteNextButton(true);
+  co_await SwitchRevert(true);
+  if (done_) co_return;
+  selected_ = -1;  // revert mode lets go of the basket
+  co_await SendBack();
+  engine::Debug::Log("Bot: " + LevelLabel() + ": sent back " + std::to_string(sentBack_.size()) +
+                     " item(s), now at " + std::to_string(PlacedRatio()) + " with stars " + stars_);
+  co_await NoteNextButton(false);
+  co_await SwitchRevert(false);
+  if (done_) co_return;
+  engine::Debug::Log("Bot: " + LevelLabel() + ": placing the " + std::to_string(sentBack_.size()) +
+                     " item(s) again");
+  // The items sent back were the last placed: placing them again in their
+  // order gives the wardrobe the planned state back.
+  for (size_t i = 0; i < sentBack_.size() && !stopped_ && !done_ && level_;) {
+    const int stroke = sentBack_[i].stroke;
+    const int first = sentBack_[i].step;
+    int last = first;
+    size_t j = i;
+    while (j < sentBack_.size() && sentBack_[j].stroke == stroke) last = sentBack_[j++].step;
+    i = j;
+    co_await DragSteps(index, visit, stroke, first, last + 1);
   }
+}
+
+engine::Routine AutoPlayer::SendBack() {
+  sentBack_.clear();
+  if (!level_ || !level_->camera || placed_.empty()) co_return;
+  const engine::Camera& camera = *level_->camera;
+  const ItemBase* first = placed_.back().item.get();
+  const std::optional<Vector2> target = first ? ItemPoint(*first, camera) : std::nullopt;
+  const std::optional<Vector2> press = target ? PressPointNear(*level_, *target) : std::nullopt;
+  if (!press) {
+    engine::Debug::LogWarning("Bot: " + LevelLabel() +
+                              ": the item placed last is out of reach in revert mode");
+    co_return;
+  }
+  co_await Pause(0.35f);
+  Press(*press);
+  co_await NextFrame{};
+  Vector2 last = *press;
+  while (!placed_.empty() && level_ && PlacedRatio() >= kStar1Ratio) {
+    const ItemBase* item = placed_.back().item.get();
+    const std::optional<Vector2> p = item ? ItemPoint(*item, camera) : std::nullopt;
+    if (!p) {
+      engine::Debug::LogWarning("Bot: " + LevelLabel() +
+                                ": the item placed last is out of reach in revert mode");
+      break;
+    }
+    co_await Pause(0.2f);
+    MoveTo(*p);
+    last = *p;
+    for (int f = 0; f < solver::kSettleFrames; ++f) co_await NextFrame{};
+    item = placed_.back().item.get();
+    if (!item || !item->isRevert) {
+      engine::Debug::LogWarning("Bot: " + LevelLabel() + ": the drag at " + Point(*p) + " sent nothing back");
+      break;
+    }
+    sentBack_.push_back(placed_.back());
+    placed_.pop_back();
+    NoteStars();
+  }
+  Release(last);
+  for (int f = 0; f < solver::kSettleFrames; ++f) co_await NextFrame{};
+  std::reverse(sentBack_.begin(), sentBack_.end());
+}
+
+engine::Routine AutoPlayer::SwitchRevert(bool on) {
+  const LevelState want = on ? LevelState::Revert : LevelState::Place;
+  double at = 0;
+  const std::function<bool()> switched = [this, want, &at] {
+    return !level_ || level_->state == want || Now() - at > kRetrySeconds;
+  };
+  for (int tries = 0; tries < kRevertTries; ++tries) {
+    co_await TapButton("Revert");
+    at = Now();
+    Expect(on ? "revert mode" : "the end of revert mode");
+    co_await WaitFor(&switched);
+    if (!level_ || level_->state == want) co_return;
+  }
+  Finish(kExitStuck,
+         "Bot: " + LevelLabel() + ": the Revert button did not " + (on ? "start" : "end") + " revert mode");
+}
+
+engine::Routine AutoPlayer::NoteNextButton(bool expectShown) {
+  const double since = Now();
+  const std::function<bool()> settled = [expectShown, since] {
+    return TapPoint("Next").has_value() == expectShown || Now() - since > kButtonSlideSeconds;
+  };
+  Expect(std::string("the Next button to ") + (expectShown ? "show" : "hide"));
+  co_await WaitFor(&settled);
+  engine::Debug::Log("Bot: " + LevelLabel() + ": the Next button " +
+                     (TapPoint("Next").has_value() ? "shows" : "is hidden"));
 }
 
 engine::Routine AutoPlayer::SelectBasket(int basket) {
@@ -502,9 +659,13 @@ bool AutoPlayer::StopForButton() const {
     case FinishMode::Complete:
       return PlacedRatio() >= 0.75f;
     case FinishMode::Next:
-      return PlacedRatio() >= 0.55f;
+      return PlacedRatio() >= kStar1Ratio;
   }
   return false;
+}
+
+bool AutoPlayer::ShouldRevert() const {
+  return options.revertOnce && !revertDone_ && !InFixture() && PlacedRatio() >= kStar1Ratio;
 }
 
 std::string AutoPlayer::LevelLabel() const {

@@ -24,6 +24,7 @@
 #include "engine/object.h"
 #include "engine/routine.h"
 
+class ItemBase;
 class LevelController;
 
 namespace bot {
@@ -54,6 +55,19 @@ class AutoPlayer : public engine::Component {
   engine::Routine OpenWardrobe(int index, int visit);
   engine::Routine BackToCloset();
   engine::Routine PlayStroke(int index, int visit, int stroke);
+  // One press, drags over steps [from, to) of a stroke of the plan, one
+  // release; ends early (dragEnd_: the first step not played) once the
+  // first star calls for revert mode or the finish mode's button shows.
+  engine::Routine DragSteps(int index, int visit, int stroke, int from, int to);
+  // Revert mode: sends the items placed last back until the first star goes
+  // out, leaves revert mode and places them again along the plan.
+  engine::Routine RevertAndReplace(int index, int visit);
+  // One drag over the items placed last, while the first star is lit.
+  engine::Routine SendBack();
+  // Taps the revert button until the level is in (or out of) revert mode.
+  engine::Routine SwitchRevert(bool on);
+  // Waits (a little) for the next button to show or to hide, and says which.
+  engine::Routine NoteNextButton(bool expectShown);
   engine::Routine SelectBasket(int basket);
   // Drags the basket row so that basket `basket` comes into view.
   engine::Routine SwipeRowToward(int basket);
@@ -81,11 +95,25 @@ class AutoPlayer : public engine::Component {
   void NoteStars();
   // Whether the level should stop being filled now and end by a button.
   bool StopForButton() const;
+  // Whether the level should go into revert mode now (--bot-revert).
+  bool ShouldRevert() const;
   void LogHud(const LevelController* level, const std::string& when) const;
   void Finish(int code, const std::string& line);
   std::string LevelLabel() const;
 
+  // A placement of the open wardrobe's visit: the plan step and its item.
+  struct Placed {
+    int stroke = 0;
+    int step = 0;
+    engine::Ref<ItemBase> item;
+  };
+
   engine::Ref<LevelController> level_;
+  std::vector<Placed> placed_;    // this visit's placements, in order
+  std::vector<Placed> sentBack_;  // sent back in revert mode, in placing order
+  int dragEnd_ = 0;
+  bool revertNow_ = false;        // the first star asks for revert mode
+  bool revertDone_ = false;       // revert mode has been played (once per run)
   std::vector<int> startCounts_;  // items in each basket when the level began
   float totalWeight_ = 0;
   std::string stars_;

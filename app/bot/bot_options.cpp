@@ -35,6 +35,10 @@ void AddBotOptions(CLI::App& app, BotOptions& o) {
   app.add_flag("--bot-restart", o.restartOnce,
                "The auto-player presses restart once, after the first stroke of its first level, and then "
                "taps to start again");
+  app.add_flag("--bot-revert", o.revertOnce,
+               "In its first level the auto-player fills until the first star lights, presses revert, drags "
+               "over placed items to send them back until that star goes out, presses revert again, places "
+               "those items again and finishes the level");
 }
 
 }  // namespace bot

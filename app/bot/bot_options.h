@@ -21,13 +21,16 @@ struct BotOptions {
   int levels = 0;  // levels to play; 0: no auto-player
   FinishMode finish = FinishMode::Full;
   bool restartOnce = false;  // presses restart once in the first level, after its first stroke
+  // In the first level: once the first star lights, sends items back in
+  // revert mode until it goes out again, then places them again.
+  bool revertOnce = false;
 
   bool enabled() const { return levels > 0; }
 };
 
 const char* ToString(FinishMode mode);
 
-// Adds --bot[=N], --bot-finish=full|complete|next and --bot-restart.
+// Adds --bot[=N], --bot-finish=full|complete|next, --bot-restart and --bot-revert.
 void AddBotOptions(CLI::App& app, BotOptions& options);
 
 }  // namespace bot

@@ -245,6 +245,54 @@ std::optional<Vector2> WardrobePoint(const LevelController& level, int number, V
   return std::nullopt;
 }
 
+namespace {
+
+GameObject* FirstHit(Vector2 screen) {
+  engine::EventSystem* events = engine::EventSystem::current();
+  if (!events) return nullptr;
+  engine::PointerEventData data;
+  data.position = screen;
+  std::vector<engine::RaycastResult> results;
+  events->RaycastAll(data, results);
+  return results.empty() ? nullptr : results.front().gameObject.get();
+}
+
+}  // namespace
+
+WardrobeBase* WardrobeUnder(Vector2 screen) {
+  GameObject* hit = FirstHit(screen);
+  if (!hit) return nullptr;
+  if (const ItemBase* item = hit->GetComponentInParent<ItemBase>()) return item->wardrobeBase.get();
+  return hit->GetComponentInParent<WardrobeBase>();
+}
+
+std::optional<Vector2> ItemPoint(const ItemBase& item, const engine::Camera& camera) {
+  const engine::Collider* box = item.collider.get();
+  if (!box || !box->isActiveAndEnabled()) return std::nullopt;
+  const engine::Bounds b = box->bounds();
+  const Vector3 aims[] = {b.center + Vector3(0, b.extents.y, 0), b.center - Vector3(0, 0, b.extents.z),
+                          b.center, b.center + Vector3(0, b.extents.y * 0.5f, -b.extents.z * 0.5f)};
+  for (const Vector3& aim : aims)
+    if (const std::optional<Vector2> p = ScreenOf(camera, aim); p && FirstHit(*p) == &item.gameObject())
+      return p;
+  return std::nullopt;
+}
+
+std::optional<Vector2> PressPointNear(const LevelController& level, Vector2 target) {
+  const WardrobeBase* open = level.curWardrobe.get();
+  if (!open) return std::nullopt;
+  const Vector2 directions[] = {{1, 0},       {-1, 0},       {0, 1},        {0, -1},
+                                {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
+  for (float r : {40.0f, 80.0f, 160.0f, 240.0f})
+    for (const Vector2& d : directions) {
+      const Vector2 p(target.x + d.x * r, target.y + d.y * r);
+      if (!OnScreen(p)) continue;
+      const WardrobeBase* w = WardrobeUnder(p);
+      if (w && open->IsOrRelates(*w)) return p;
+    }
+  return std::nullopt;
+}
+
 std::optional<Vector2> EmptyPoint() {
   engine::EventSystem* events = engine::EventSystem::current();
   if (!events) return std::nullopt;

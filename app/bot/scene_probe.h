@@ -13,7 +13,9 @@ namespace engine {
 class Camera;
 class GameObject;
 }  // namespace engine
+class ItemBase;
 class LevelController;
+class WardrobeBase;
 
 namespace bot {
 
@@ -55,6 +57,21 @@ std::optional<engine::Vector2> BasketPoint(const LevelController& level, int ind
 // view so that the tap reaches it: the planned world point `world` as the
 // camera sees it now, else the centre of one of its tap colliders.
 std::optional<engine::Vector2> WardrobePoint(const LevelController& level, int number, engine::Vector3 world);
+
+// The wardrobe that a press at `screen` would reach: the one the first thing
+// under the point belongs to (a placed item counts for its wardrobe), or
+// nullptr.
+WardrobeBase* WardrobeUnder(engine::Vector2 screen);
+
+// Where a drag reaches the placed item `item` through `camera`: a point of
+// its hit box (top, front, centre) where the item is the first thing under
+// the pointer; nullopt when none is.
+std::optional<engine::Vector2> ItemPoint(const ItemBase& item, const engine::Camera& camera);
+
+// Where to press on the level's open wardrobe (or a related one) so that a
+// move to `target` begins a drag there: a point around `target`, well past
+// the drag threshold, reaching that wardrobe group; nullopt when none does.
+std::optional<engine::Vector2> PressPointNear(const LevelController& level, engine::Vector2 target);
 
 // A point on the screen where nothing takes pointer input (for fixture
 // scenes, which start on any press), or nullopt.

@@ -142,14 +142,16 @@ Json Basket(const BasketDesc& b, int index, int count, const SpriteSizes& sprite
   AddChild(o, Sprite("Icon", id + "Icon", IconPath(b.kind), {2.9f, 7.2f, 1.4f}, Scale(sprites.icon, 1.8f)));
   Json arrow = Node("Arrow", id + "Arrow", Transform({0, 15, 10}), kBasketLayer);
   arrow["active"] = false;
-  AddChild(arrow, Piece("Marker", mesh::kArrow, mat::kArrow, {0, 0, 0}, {2.2f, 3.0f, 2.2f}, {0, 0, 0}, kBasketLayer));
+  AddChild(arrow, Piece("Marker", mesh::kArrow, mat::kArrow, {0, 0, 0}, {2.2f, 3.0f, 2.2f}, {0, 0, 0},
+                        kBasketLayer));
   AddChild(o, std::move(arrow));
   AddChild(o, Tokens(b, id + "Items", looks));
   Json click = Node("Click", id + "Click", Transform({0, 0, 0}), kBasketLayer);
   AddComponent(click, "BoxCollider", BoxColliderFields({0, 4, 0}, {8, 8, 4}));
   AddComponent(click, "UIEvent", Json{{"Interrupt", false}});
   AddChild(o, std::move(click));
-  AddChild(o, Piece("Ledge", mesh::kRounded, mat::kWoodLight, {0, 1.2f, 0.2f}, {6.8f, 0.3f, 2.8f}, {0, 0, 0}, kBasketLayer));
+  AddChild(o, Piece("Ledge", mesh::kRounded, mat::kWoodLight, {0, 1.2f, 0.2f}, {6.8f, 0.3f, 2.8f}, {0, 0, 0},
+                    kBasketLayer));
   return o;
 }
 
@@ -194,7 +196,8 @@ Json BasketNode(const LevelDesc& level, const SpriteSizes& sprites, const TokenL
   f["levelController"] = Ref("level", "LevelController");
   f["moveLimit"] = Json::array({0, 0});
   AddComponent(row, "BasketController", std::move(f));
-  for (int i = 0; i < count; ++i) AddChild(row, Basket(level.baskets[static_cast<size_t>(i)], i, count, sprites, looks));
+  for (int i = 0; i < count; ++i)
+    AddChild(row, Basket(level.baskets[static_cast<size_t>(i)], i, count, sprites, looks));
   AddChild(basket, std::move(row));
   return basket;
 }

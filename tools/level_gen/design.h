@@ -52,12 +52,12 @@ struct WardrobeDesc {
   std::vector<ItemType> accepts;
   std::vector<int> related;  // 1-based wardrobe numbers
   Motion motion = Motion::None;
-  bool panel = false;                // a front panel that fades when opened
-  std::vector<std::string> hides;    // decoration ids hidden while it is filled
-  int inside = 0;                    // pastel of the inside (index into the palette)
-  std::optional<Framing> framing;    // default: chosen by kind
-  std::optional<Pose> closeUp;       // an exact pose instead of a framing
-  bool dividers = true;              // celled: compartment strips
+  bool panel = false;              // a front panel that fades when opened
+  std::vector<std::string> hides;  // decoration ids hidden while it is filled
+  int inside = 0;                  // pastel of the inside (index into the palette)
+  std::optional<Framing> framing;  // default: chosen by kind
+  std::optional<Pose> closeUp;     // an exact pose instead of a framing
+  bool dividers = true;            // celled: compartment strips
 };
 
 struct BasketDesc {
@@ -80,9 +80,9 @@ struct LevelDesc {
   std::vector<WardrobeDesc> wardrobes;
   std::vector<BasketDesc> baskets;
   std::vector<DecorDesc> decor;
-  int wall = 0;  // wallpaper pastel
+  int wall = 0;                            // wallpaper pastel
   std::optional<Framing> overviewFraming;  // how the overview frames the closet
-  std::optional<Pose> overview;           // exact overview pose instead
+  std::optional<Pose> overview;            // exact overview pose instead
   // The row's camera: the first basket's hit-box centre at this point of the
   // row's strip (texture pixels over 1080 x 540, origin at its centre), at
   // this many pixels per unit; default: the row's middle at (0, -150).

@@ -11,7 +11,7 @@ using engine::Vector3;
 
 namespace {
 
-constexpr float kViewH = kViewTop - kViewBottom;           // 1620
+constexpr float kViewH = kViewTop - kViewBottom;              // 1620
 constexpr float kViewCentreY = (kViewTop + kViewBottom) / 2;  // 270
 
 float TanHalfV(float focal) { return kSensorHeight * 0.5f / focal; }
@@ -39,7 +39,8 @@ Pose FrameBox(const Box& box, const Framing& f, float heightFill) {
   for (int pass = 0; pass < 12; ++pass) {
     float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
     for (int i = 0; i < 8; ++i) {
-      const Vector3 c(i & 1 ? box.max.x : box.min.x, i & 2 ? box.max.y : box.min.y, i & 4 ? box.max.z : box.min.z);
+      const Vector3 c(i & 1 ? box.max.x : box.min.x, i & 2 ? box.max.y : box.min.y,
+                      i & 4 ? box.max.z : box.min.z);
       const Vector2 s = ScreenOf(p, c);
       x0 = std::min(x0, s.x), x1 = std::max(x1, s.x), y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
     }
@@ -52,7 +53,8 @@ Pose FrameBox(const Box& box, const Framing& f, float heightFill) {
     // Then sideways so the middle of what shows lands on the target point.
     const float d = dist * k;
     const float dx = (f.screen.x - (x0 + x1) / 2 / k) / (kScreenW * 0.5f) * tanH * d;
-    const float dy = (f.screen.y - kViewCentreY - ((y0 + y1) / 2 - kViewCentreY) / k) / (kViewH * 0.5f) * tanV * d;
+    const float dy =
+        (f.screen.y - kViewCentreY - ((y0 + y1) / 2 - kViewCentreY) / k) / (kViewH * 0.5f) * tanV * d;
     p.pos = p.pos - r * Vector3(dx, dy, 0);
   }
   return p;

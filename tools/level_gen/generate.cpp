@@ -77,18 +77,31 @@ std::vector<Json> WithLevelRows(const fs::path& from, const std::vector<Json>& l
 }
 
 // The file under `root` whose relative path matches `rel` in any letter case.
-std::optional<fs::path> FindNoCase(const fs::path& root, const std::string& rel) {
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Every file under `root` by its relative path in lower case; read once
+// per root and run (the generator only adds files the lookups do not ask for).
+const std::map<std::string, fs::path>& FilesUnder(const fs::path& root) {
+  static std::map<fs::path, std::map<std::string, fs::path>> cache;
+  auto [it, added] = cache.try_emplace(root);
+  if (!added) return it->second;
   std::error_code ec;
-  if (!fs::exists(root, ec)) return std::nullopt;
-  for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); ++it) {
-    std::string p = fs::relative(it->path(), root, ec).generic_string();
-    if (p.size() != rel.size()) continue;
-    bool same = true;
-    for (size_t i = 0; i < p.size() && same; ++i)
-      same = std::tolower(static_cast<unsigned char>(p[i])) == std::tolower(static_cast<unsigned char>(rel[i]));
-    if (same) return it->path();
-  }
-  return std::nullopt;
+  for (auto f = fs::recursive_directory_iterator(root, ec); !ec && f != fs::recursive_directory_iterator();
+       ++f)
+    if (f->is_regular_file(ec))
+      it->second.emplace(Lower(fs::relative(f->path(), root, ec).generic_string()), f->path());
+  return it->second;
+}
+
+// The file under `root` whose relative path matches `rel` in any letter case.
+std::optional<fs::path> FindNoCase(const fs::path& root, const std::string& rel) {
+  const auto& files = FilesUnder(root);
+  auto it = files.find(Lower(rel));
+  if (it == files.end()) return std::nullopt;
+  return it->second;
 }
 
 // The world width of a sprite picture at scale 1: its pixel width over its
@@ -125,11 +138,6 @@ engine::Vector3 ObjSize(const fs::path& file) {
     any = true;
   }
   return any ? hi - lo : engine::Vector3();
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
 }
 
 // Basket tokens dressed like the items they stand for: the kind's item
@@ -182,7 +190,8 @@ class ItemLooks {
     auto it = items_.find(kind);
     if (it != items_.end()) return it->second ? &*it->second : nullptr;
     std::optional<Item>& slot = items_[kind];
-    std::optional<fs::path> file = FindNoCase(root_, std::string("prefabs/items/") + ToString(kind) + ".prefab");
+    std::optional<fs::path> file =
+        FindNoCase(root_, std::string("prefabs/items/") + ToString(kind) + ".prefab");
     std::optional<Json> prefab = file ? ReadJson(*file) : std::nullopt;
     if (!prefab) return nullptr;
     Item item;
@@ -197,7 +206,8 @@ class ItemLooks {
       for (const Json& c : o.value("components", Json::array())) {
         if (c.value("type", "") == "MeshFilter") item.mesh = Lower(c["fields"].value("mesh", ""));
         if (c.value("type", "") == "MeshRenderer")
-          for (const Json& m : c["fields"].value("materials", Json::array())) item.materials.push_back(Lower(m));
+          for (const Json& m : c["fields"].value("materials", Json::array()))
+            item.materials.push_back(Lower(m));
       }
       if (!item.mesh.empty()) return true;
       for (const Json& child : o.value("children", Json::array()))
@@ -221,7 +231,6 @@ class ItemLooks {
 
 }  // namespace
 
-
 bool WriteFiles(const fs::path& root, const Files& files, std::ostream& err) {
   for (const auto& [rel, text] : files) {
     const fs::path file = root / rel;
@@ -236,7 +245,8 @@ bool WriteFiles(const fs::path& root, const Files& files, std::ostream& err) {
   return true;
 }
 
-bool Generate(const fs::path& root, const fs::path& sprites, Files& out, std::ostream& err, std::ostream* report) {
+bool Generate(const fs::path& root, const fs::path& sprites, Files& out, std::ostream& err,
+              std::ostream* report) {
   const Footprints footprints = ReadFootprints(root, err);
   const std::vector<LevelDesc> levels = AllLevels();
   bool ok = true;
@@ -281,9 +291,9 @@ bool Generate(const fs::path& root, const fs::path& sprites, Files& out, std::os
   for (int n = 1; n <= 30; ++n)
     basketRows.push_back(Json{{"key", "level" + std::to_string(n)}, {"TaskTime", 30 + 10 * ((n - 1) % 5)}});
 
-  const std::vector<std::string> wardrobeColumns = {"key",    "Index",      "Length", "Width",    "Height",
-                                                    "IgnoreWidth", "IgnoreHeight", "NeedRv", "CashHeight",
-                                                    "Task",   "TaskTime",   "LockHeight"};
+  const std::vector<std::string> wardrobeColumns = {
+      "key",          "Index",  "Length",     "Width", "Height",   "IgnoreWidth",
+      "IgnoreHeight", "NeedRv", "CashHeight", "Task",  "TaskTime", "LockHeight"};
   // The authoring table (read by the content preparation) and the game's one
   // hold the same rows.
   const std::string wardrobeTable =

@@ -5,10 +5,10 @@
 #include <numeric>
 #include <set>
 
+#include "tools/level_gen/basket_builder.h"
 #include "tools/level_gen/models.h"
 #include "tools/level_gen/prefab_json.h"
 #include "tools/level_gen/room_builder.h"
-#include "tools/level_gen/basket_builder.h"
 
 namespace level_gen {
 
@@ -16,9 +16,12 @@ namespace {
 
 const char* KindName(WardrobeKind k) {
   switch (k) {
-    case WardrobeKind::Stacked: return "StackedWardrobe";
-    case WardrobeKind::Arrayed: return "ArrayedWardrobe";
-    case WardrobeKind::Celled: return "CelledWardrobe";
+    case WardrobeKind::Stacked:
+      return "StackedWardrobe";
+    case WardrobeKind::Arrayed:
+      return "ArrayedWardrobe";
+    case WardrobeKind::Celled:
+      return "CelledWardrobe";
   }
   return "";
 }
@@ -28,10 +31,15 @@ int GridHeight(const WardrobeDesc& w) { return w.kind == WardrobeKind::Celled ? 
 
 Vector3 OpenPos(const WardrobeDesc& w) {
   switch (w.motion) {
-    case Motion::None: return w.pos;
-    case Motion::Drawer: return w.pos + Vector3(0, 0, -(static_cast<float>(w.width) + 0.35f));
-    case Motion::Tray: return w.pos + Vector3(0, 0, -(static_cast<float>(w.width) + 0.3f));
-    case Motion::Lift: return w.pos + Vector3(0, -1.6f, -1.2f);
+    case Motion::None:
+      return w.pos;
+    case Motion::Drawer:
+      return w.pos + Vector3(0, 0, -(static_cast<float>(w.width) + 0.35f));
+    case Motion::Tray:
+      return w.pos + Vector3(0, 0, -(static_cast<float>(w.width) + 0.3f));
+    case Motion::Lift:
+      // Down and out in front of the wardrobe below, whose items it must not touch.
+      return w.pos + Vector3(0, -1.6f, -(static_cast<float>(w.width) + 0.3f));
   }
   return w.pos;
 }
@@ -83,36 +91,45 @@ Json WardrobeModel(const WardrobeDesc& w) {
                           {kBoard, wallH + kBoard, W + 2 * kBoard}));
     AddChild(model, Piece("Right", mesh::kBox, mat::kWoodLight, {L / 2 + kBoard / 2, wallY, 0},
                           {kBoard, wallH + kBoard, W + 2 * kBoard}));
-    AddChild(model, Piece("Back", mesh::kBox, mat::kWoodLight, {0, wallY, W / 2 + kBoard / 2}, {L, wallH + kBoard, kBoard}));
+    AddChild(model, Piece("Back", mesh::kBox, mat::kWoodLight, {0, wallY, W / 2 + kBoard / 2},
+                          {L, wallH + kBoard, kBoard}));
     AddChild(model, Piece("Front", mesh::kBox, mat::kWood, {0, -0.05f, -(W / 2 + kBoard / 2)},
                           {L + 2 * kBoard + 0.06f, 1.0f, kBoard}));
-    AddChild(model, Piece("Knob", mesh::kBall, mat::kBrass, {0, -0.05f, -(W / 2 + kBoard + 0.08f)}, {0.4f, 0.22f, 0.18f}));
+    AddChild(model, Piece("Knob", mesh::kBall, mat::kBrass, {0, -0.05f, -(W / 2 + kBoard + 0.08f)},
+                          {0.4f, 0.22f, 0.18f}));
     if (w.dividers) {
       for (int i = 1; i < w.length; ++i)
-        AddChild(model, Piece("Divider", mesh::kBox, mat::kWoodLight, {-L / 2 + static_cast<float>(i), -0.4f, 0},
-                              {0.05f, 0.2f, W}));
+        AddChild(model, Piece("Divider", mesh::kBox, mat::kWoodLight,
+                              {-L / 2 + static_cast<float>(i), -0.4f, 0}, {0.05f, 0.2f, W}));
       for (int j = 1; j < w.width; ++j)
-        AddChild(model, Piece("Divider", mesh::kBox, mat::kWoodLight, {0, -0.4f, -W / 2 + static_cast<float>(j)},
-                              {L, 0.2f, 0.05f}));
+        AddChild(model, Piece("Divider", mesh::kBox, mat::kWoodLight,
+                              {0, -0.4f, -W / 2 + static_cast<float>(j)}, {L, 0.2f, 0.05f}));
     }
     return model;
   }
   // A cubby or a hanging space: pastel back, wooden sides, top and bottom.
-  AddChild(model, Piece("Back", mesh::kBox, inside, {0, kBoard / 2, W / 2 + kBoard / 2}, {L + 2 * kBoard, H + kBoard, kBoard}));
-  AddChild(model, Piece("Left", mesh::kBox, mat::kWood, {-(L / 2 + kBoard / 2), kBoard / 2, 0}, {kBoard, H + kBoard, W}));
-  AddChild(model, Piece("Right", mesh::kBox, mat::kWood, {L / 2 + kBoard / 2, kBoard / 2, 0}, {kBoard, H + kBoard, W}));
+  AddChild(model, Piece("Back", mesh::kBox, inside, {0, kBoard / 2, W / 2 + kBoard / 2},
+                        {L + 2 * kBoard, H + kBoard, kBoard}));
+  AddChild(model, Piece("Left", mesh::kBox, mat::kWood, {-(L / 2 + kBoard / 2), kBoard / 2, 0},
+                        {kBoard, H + kBoard, W}));
+  AddChild(model, Piece("Right", mesh::kBox, mat::kWood, {L / 2 + kBoard / 2, kBoard / 2, 0},
+                        {kBoard, H + kBoard, W}));
   AddChild(model, Piece("Top", mesh::kBox, mat::kWood, {0, H / 2 + kBoard / 2, 0}, {L, kBoard, W}));
   const float base = BaseThickness(w.kind);
-  AddChild(model, Piece("Bottom", mesh::kBox, mat::kWood, {0, -(H / 2 + base / 2), 0}, {L + 2 * kBoard, base, W}));
+  AddChild(model,
+           Piece("Bottom", mesh::kBox, mat::kWood, {0, -(H / 2 + base / 2), 0}, {L + 2 * kBoard, base, W}));
   if (w.kind == WardrobeKind::Arrayed) {
     AddChild(model, Piece("Rail", mesh::kRodX, mat::kMetal, {0, H / 2 - 0.22f, 0}, {L, 0.09f, 0.09f}));
-    AddChild(model, Piece("RailHolder", mesh::kPostY, mat::kMetal, {-L / 2 + 0.05f, H / 2 - 0.12f, 0}, {0.1f, 0.22f, 0.1f}));
-    AddChild(model, Piece("RailHolder", mesh::kPostY, mat::kMetal, {L / 2 - 0.05f, H / 2 - 0.12f, 0}, {0.1f, 0.22f, 0.1f}));
+    AddChild(model, Piece("RailHolder", mesh::kPostY, mat::kMetal, {-L / 2 + 0.05f, H / 2 - 0.12f, 0},
+                          {0.1f, 0.22f, 0.1f}));
+    AddChild(model, Piece("RailHolder", mesh::kPostY, mat::kMetal, {L / 2 - 0.05f, H / 2 - 0.12f, 0},
+                          {0.1f, 0.22f, 0.1f}));
   }
   if (w.motion == Motion::Tray || w.motion == Motion::Lift) {
     // A pull handle on the front edge.
     const float y = w.motion == Motion::Tray ? -(H / 2 + base / 2) : H / 2 + kBoard / 2;
-    AddChild(model, Piece("Handle", mesh::kRodX, mat::kBrass, {0, y, -(W / 2 + 0.08f)}, {std::min(L * 0.4f, 1.2f), 0.09f, 0.09f}));
+    AddChild(model, Piece("Handle", mesh::kRodX, mat::kBrass, {0, y, -(W / 2 + 0.08f)},
+                          {std::min(L * 0.4f, 1.2f), 0.09f, 0.09f}));
   }
   return model;
 }
@@ -157,7 +174,8 @@ Json WardrobeNode(const LevelDesc& level, int i, const Pose& closeUp) {
   f["moveRot"] = Vec({0, 0, 0});
   f["relatedWardrobe"] = Json::array();
   for (int r : w.related)
-    f["relatedWardrobe"].push_back(Ref(Ids(r).self, KindName(level.wardrobes[static_cast<size_t>(r - 1)].kind)));
+    f["relatedWardrobe"].push_back(
+        Ref(Ids(r).self, KindName(level.wardrobes[static_cast<size_t>(r - 1)].kind)));
   f["rvAnim"] = nullptr;
   f["rvAnim1"] = nullptr;
   f["rvAnim2"] = nullptr;
@@ -217,8 +235,10 @@ BuiltLevel BuildLevel(const LevelDesc& level, const SpriteSizes& sprites, const 
     out.openBoxes.push_back(BoxAt(w, OpenPos(w)));
     const Vector3 tapHalf(w.length * 0.5f, GridHeight(w) * 0.5f, w.width * 0.5f);
     out.tapBoxes.push_back({w.pos - tapHalf, w.pos + tapHalf});
-    if (i == 0) all = out.closedBoxes.back();
-    else all.Add(out.closedBoxes.back());
+    if (i == 0)
+      all = out.closedBoxes.back();
+    else
+      all.Add(out.closedBoxes.back());
   }
   // Close-ups: related wardrobes are opened and filled together, so they
   // share one pose that shows them all.
@@ -241,8 +261,11 @@ BuiltLevel BuildLevel(const LevelDesc& level, const SpriteSizes& sprites, const 
     Box closet = all;
     closet.min = closet.min - Vector3(0.35f, 0.45f, 0);
     closet.max = closet.max + Vector3(0.35f, 0.25f, 0);
+    // Cupboards on the crown belong to the picture, unless the level frames
+    // its wardrobes exactly (level 1, for the guide's points).
     for (const DecorDesc& d : level.decor)
-      if (d.kind == DecorKind::Cabinet) closet.Add({d.pos - Vector3(d.size / 2, 0.8f, 0.5f), d.pos + Vector3(d.size / 2, 0.8f, 0.5f)});
+      if (d.kind == DecorKind::Cabinet && !level.overviewFraming)
+        closet.Add({d.pos - Vector3(d.size / 2, 0.8f, 0.5f), d.pos + Vector3(d.size / 2, 0.8f, 0.5f)});
     Framing f;
     f.rot = {4, 0, 0};
     f.screen = {0, 290};
@@ -268,7 +291,8 @@ BuiltLevel BuildLevel(const LevelDesc& level, const SpriteSizes& sprites, const 
   AddComponent(root, "LevelController", std::move(lc));
 
   Json wardrobes = Node("Wardrobes", "wardrobes", Transform({0, 0, 0}));
-  for (int i = 1; i <= n; ++i) AddChild(wardrobes, WardrobeNode(level, i, out.closeUps[static_cast<size_t>(i - 1)]));
+  for (int i = 1; i <= n; ++i)
+    AddChild(wardrobes, WardrobeNode(level, i, out.closeUps[static_cast<size_t>(i - 1)]));
   AddChild(root, std::move(wardrobes));
   AddChild(root, BasketNode(level, sprites, looks));
   AddChild(root, RoomNode(level, all));
@@ -330,7 +354,8 @@ std::vector<std::string> CheckLevel(const LevelDesc& level, const Footprints& fo
       takers.push_back(i);
     }
     if (takers.empty()) {
-      problems.push_back(name + ": no wardrobe takes basket kind " + std::to_string(static_cast<int>(b.kind)));
+      problems.push_back(name + ": no wardrobe takes basket kind " +
+                         std::to_string(static_cast<int>(b.kind)));
       continue;
     }
     for (size_t t : takers) group[Find(t)] = Find(takers.front());

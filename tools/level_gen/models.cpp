@@ -29,7 +29,8 @@ struct ObjMesh {
     for (const Vector3& p : corners) c += p;
     c = c * (1.0f / static_cast<float>(corners.size()));
     Vector3 flat = Vector3::Cross(corners[1] - corners[0], corners[2] - corners[0]);
-    if (flat.magnitude() < 1e-9f && corners.size() > 3) flat = Vector3::Cross(corners[2] - corners[0], corners[3] - corners[0]);
+    if (flat.magnitude() < 1e-9f && corners.size() > 3)
+      flat = Vector3::Cross(corners[2] - corners[0], corners[3] - corners[0]);
     if (Vector3::Dot(flat, c - inside) < 0) {
       std::reverse(corners.begin(), corners.end());
       std::reverse(normals.begin(), normals.end());
@@ -74,7 +75,8 @@ struct ObjMesh {
 void AddBox(ObjMesh& m, Vector3 lo, Vector3 hi) {
   const Vector3 c = (lo + hi) * 0.5f;
   auto P = [&](int i) { return Vector3(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z); };
-  const int quads[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
+  const int quads[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
+                           {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
   for (const auto& q : quads) m.Face({P(q[0]), P(q[1]), P(q[2]), P(q[3])}, c);
 }
 
@@ -93,12 +95,16 @@ void AddSphere(ObjMesh& m, int rings, int segs, bool smooth, Shape shape) {
     for (int s = 0; s < segs; ++s) {
       std::vector<Vector3> raw = {SpherePoint(r, rings, s, segs), SpherePoint(r + 1, rings, s, segs),
                                   SpherePoint(r + 1, rings, s + 1, segs), SpherePoint(r, rings, s + 1, segs)};
-      if (r == 0) raw.erase(raw.begin() + 3);  // the pole: a triangle
-      else if (r == rings - 1) raw.erase(raw.begin() + 1);
+      if (r == 0)
+        raw.erase(raw.begin() + 3);  // the pole: a triangle
+      else if (r == rings - 1)
+        raw.erase(raw.begin() + 1);
       std::vector<Vector3> corners;
       for (const Vector3& p : raw) corners.push_back(shape(p) * 0.5f);
-      if (smooth) m.Face(corners, {0, 0, 0}, raw);
-      else m.Face(corners, {0, 0, 0});
+      if (smooth)
+        m.Face(corners, {0, 0, 0}, raw);
+      else
+        m.Face(corners, {0, 0, 0});
     }
 }
 
@@ -109,7 +115,8 @@ void AddCylinder(ObjMesh& m, int segs, bool alongY, float r0 = 0.5f, float r1 = 
     return alongY ? Vector3(a, along, b) : Vector3(along, a, b);
   };
   auto Radial = [&](float angle) {
-    return alongY ? Vector3(std::cos(angle), 0, std::sin(angle)) : Vector3(0, std::cos(angle), std::sin(angle));
+    return alongY ? Vector3(std::cos(angle), 0, std::sin(angle))
+                  : Vector3(0, std::cos(angle), std::sin(angle));
   };
   std::vector<Vector3> capLo, capHi;
   for (int s = 0; s < segs; ++s) {
@@ -162,8 +169,8 @@ const Colour kToyColours[mat::kToys] = {
 
 std::string MatText(const char* shader, Colour c) {
   char text[160];
-  std::snprintf(text, sizeof text, "{\"shader\": \"%s\", \"color\": [%.3f, %.3f, %.3f, %.3g]}\n", shader, c.r, c.g,
-                c.b, c.a);
+  std::snprintf(text, sizeof text, "{\"shader\": \"%s\", \"color\": [%.3f, %.3f, %.3f, %.3g]}\n", shader, c.r,
+                c.g, c.b, c.a);
   return text;
 }
 
@@ -222,13 +229,14 @@ void AddModels(std::map<std::string, std::string>& files) {
   }
   {
     ObjMesh m;
-    AddPrism(m, {{-0.2f, 0.5f}, {-0.36f, 0.3f}, {-0.5f, -0.5f}, {0.5f, -0.5f}, {0.36f, 0.3f}, {0.2f, 0.5f}}, 0.3f,
-             {0, 0, 0});
+    AddPrism(m, {{-0.2f, 0.5f}, {-0.36f, 0.3f}, {-0.5f, -0.5f}, {0.5f, -0.5f}, {0.36f, 0.3f}, {0.2f, 0.5f}},
+             0.3f, {0, 0, 0});
     models.push_back({mesh::kGarment, "A garment on its hanger, one unit tall and wide.", m});
   }
   {
     ObjMesh m;
-    AddPrism(m, {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, -0.15f}, {0.2f, 0.2f}, {-0.5f, 0.5f}}, 0.45f, {0, 0, 0});
+    AddPrism(m, {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, -0.15f}, {0.2f, 0.2f}, {-0.5f, 0.5f}}, 0.45f,
+             {0, 0, 0});
     models.push_back({mesh::kShoe, "A trainer seen from the side, heel to the left.", m});
   }
   {

@@ -10,15 +10,15 @@ namespace level_gen {
 
 // Content paths of the meshes.
 namespace mesh {
-inline const std::string kBox = "models/wardrobes/box";              // unit cube
-inline const std::string kRounded = "models/wardrobes/rounded";      // unit cube, softened edges
-inline const std::string kRodX = "models/wardrobes/rod";             // cylinder along x, unit
-inline const std::string kPostY = "models/wardrobes/post";           // cylinder along y, unit
-inline const std::string kBall = "models/wardrobes/ball";            // sphere of diameter 1
-inline const std::string kArrow = "models/wardrobes/arrow";          // points down, 1 tall
-inline const std::string kGarment = "models/wardrobes/garment";      // a dress on a hanger
-inline const std::string kShoe = "models/wardrobes/shoe";            // a trainer
-inline const std::string kLeaves = "models/wardrobes/leaves";        // a bush of leaves
+inline const std::string kBox = "models/wardrobes/box";          // unit cube
+inline const std::string kRounded = "models/wardrobes/rounded";  // unit cube, softened edges
+inline const std::string kRodX = "models/wardrobes/rod";         // cylinder along x, unit
+inline const std::string kPostY = "models/wardrobes/post";       // cylinder along y, unit
+inline const std::string kBall = "models/wardrobes/ball";        // sphere of diameter 1
+inline const std::string kArrow = "models/wardrobes/arrow";      // points down, 1 tall
+inline const std::string kGarment = "models/wardrobes/garment";  // a dress on a hanger
+inline const std::string kShoe = "models/wardrobes/shoe";        // a trainer
+inline const std::string kLeaves = "models/wardrobes/leaves";    // a bush of leaves
 }  // namespace mesh
 
 // Content paths of the materials.

@@ -14,7 +14,8 @@ ScreenRect Project(const Pose& pose, const Box& box) {
     const engine::Vector3 c(i & 1 ? box.max.x : box.min.x, i & 2 ? box.max.y : box.min.y,
                             i & 4 ? box.max.z : box.min.z);
     const engine::Vector2 s = ScreenOf(pose, c);
-    r.x0 = std::min(r.x0, s.x), r.x1 = std::max(r.x1, s.x), r.y0 = std::min(r.y0, s.y), r.y1 = std::max(r.y1, s.y);
+    r.x0 = std::min(r.x0, s.x), r.x1 = std::max(r.x1, s.x), r.y0 = std::min(r.y0, s.y),
+    r.y1 = std::max(r.y1, s.y);
   }
   return r;
 }
@@ -26,10 +27,11 @@ void PrintReport(std::ostream& out, const LevelDesc& level, const BuiltLevel& bu
     const ScreenRect o = Project(built.overview, built.closedBoxes[i]);
     const engine::Vector2 tap = ScreenOf(built.overview, built.tapBoxes[i].centre());
     const ScreenRect c = Project(built.closeUps[i], built.openBoxes[i]);
-    std::snprintf(line, sizeof line,
-                  "  wardrobe %zu: overview x %.0f..%.0f y %.0f..%.0f tap (%.0f, %.0f); close-up x %.0f..%.0f "
-                  "y %.0f..%.0f fills %.0f%%\n",
-                  i + 1, o.x0, o.x1, o.y0, o.y1, tap.x, tap.y, c.x0, c.x1, c.y0, c.y1, (c.x1 - c.x0) / 10.8f);
+    std::snprintf(
+        line, sizeof line,
+        "  wardrobe %zu: overview x %.0f..%.0f y %.0f..%.0f tap (%.0f, %.0f); close-up x %.0f..%.0f "
+        "y %.0f..%.0f fills %.0f%%\n",
+        i + 1, o.x0, o.x1, o.y0, o.y1, tap.x, tap.y, c.x0, c.x1, c.y0, c.y1, (c.x1 - c.x0) / 10.8f);
     out << line;
   }
   const size_t n = level.baskets.size();

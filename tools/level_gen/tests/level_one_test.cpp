@@ -39,7 +39,8 @@ class LevelOne : public ::testing::Test {
     ResetAllTables();
     RegisterCoreComponents();
     std::string error;
-    session_ = solver::LevelSession::Open(fs::path(TN_SOURCE_DIR) / "assets/prefabs/level/level1.prefab", error);
+    session_ =
+        solver::LevelSession::Open(fs::path(TN_SOURCE_DIR) / "assets/prefabs/level/level1.prefab", error);
     ASSERT_TRUE(session_) << error;
     ASSERT_TRUE(session_->Start());
   }
@@ -78,9 +79,11 @@ TEST_F(LevelOne, TheGuidesDragsPlaceItemsInTheOpenRailAndShelf) {
   solver::PointerDriver driver(*session_);
   for (const Case& c : cases) {
     ASSERT_TRUE(driver.OpenWardrobe(c.wardrobe)) << "wardrobe " << c.wardrobe;
+    // The drag ends at 500, on the wardrobe's side; every point before it is over the inside.
     int placed = 0;
-    for (float x = -125; x <= 500; x += 125) {
-      EXPECT_EQ(ReceiverAt(x, c.y), session_->wardrobe(c.wardrobe)) << "wardrobe " << c.wardrobe << " at x " << x;
+    for (float x = -125; x < 500; x += 125) {
+      EXPECT_EQ(ReceiverAt(x, c.y), session_->wardrobe(c.wardrobe))
+          << "wardrobe " << c.wardrobe << " at x " << x;
       if (driver.TryPlace(c.basket, Screen(x, c.y), {c.wardrobe})) ++placed;
       driver.Settle();
     }
