@@ -36,6 +36,10 @@ namespace {
 constexpr int32_t kMaxDisplayedLevel = 120;
 constexpr float kPressScale = 0.875f;
 constexpr float kPressTime = 0.15f;
+// The tap hint's press: scale, dip (UI units) and half a press (seconds).
+constexpr float kTapHintScale = 0.86f;
+constexpr float kTapHintDip = 14.0f;
+constexpr float kTapHintTime = 0.45f;
 }  // namespace
 
 // ---------------------------------------------------------------- statics
@@ -126,6 +130,8 @@ void GameManager::Start() {
       OnTapToStartClicked();
     }
   }
+  // Still on the start screen: the hand (when shown) keeps tapping.
+  if (engine::CanvasGroup* group = startGroup.get(); group && group->blocksRaycasts) PlayTapHint();
   // The first-time rating prompt (level 2 of the first loop) comes with the menus.
   if (!showIap) ShowPrincess();
   WireButtons();
@@ -247,6 +253,7 @@ void GameManager::OnTapToStartClicked() {
   jumpGdpr = false;
   inGame = true;
   Utils::ControlCanvasGroup(startGroup.get(), false);
+  StopTapHint();
   if (!needGuide) ShowRestart(true);
   StartCoroutine(ShowNextRV());
   LevelController* c = levelController.get();
@@ -257,6 +264,31 @@ void GameManager::OnTapToStartClicked() {
   } else {
     c->OpenWardrobeDoor({});
   }
+}
+
+void GameManager::PlayTapHint() {
+  engine::GameObject* hand = tapAni.get();
+  if (!hand || !hand->activeInHierarchy()) return;
+  engine::Transform& t = hand->transform();
+  engine::DOKill(t);
+  tapHintPos_ = t.localPosition();
+  t.SetLocalScale(engine::Vector3::one());
+  // A press: the hand shrinks a little and dips towards the label, and back.
+  engine::DOScale(t, kTapHintScale, kTapHintTime)
+      .SetEase(engine::Ease::InOutSine)
+      .SetLoops(-1, engine::LoopType::Yoyo);
+  engine::DOLocalMoveY(t, tapHintPos_.y - kTapHintDip, kTapHintTime)
+      .SetEase(engine::Ease::InOutSine)
+      .SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+void GameManager::StopTapHint() {
+  engine::GameObject* hand = tapAni.get();
+  if (!hand) return;
+  engine::Transform& t = hand->transform();
+  if (engine::DOKill(t) == 0) return;
+  t.SetLocalScale(engine::Vector3::one());
+  t.SetLocalPosition(tapHintPos_);
 }
 
 void GameManager::OnTapToStart() {

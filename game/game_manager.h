@@ -202,6 +202,9 @@ class GameManager : public engine::Component {
   // Press and release scale a button to 0.875 and back (0.15 s each).
   void WirePressScale(UIEvent* button, engine::Transform* scaled, std::function<void()> onReleased = {});
   void LevelExit();
+  // The start screen's tap hint: an endless press, and back to rest.
+  void PlayTapHint();
+  void StopTapHint();
   void LightStar(engine::Image* star, bool& flag);
   void UnlightStar(engine::Image* star, bool& flag);
   // Slides a HUD button's local x.
@@ -213,6 +216,7 @@ class GameManager : public engine::Component {
   void FitBasketTexture();
   std::shared_ptr<engine::RenderTexture> basketTarget_;
   engine::Vector3 encouragePos_;  // rest position of the encouragement picture
+  engine::Vector3 tapHintPos_;    // rest position of the tap hint
   // The puzzle's calls into the game flow (registered while this lives).
   std::unique_ptr<IGameManager> hooks_;
 };

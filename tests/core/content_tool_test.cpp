@@ -6,11 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/serialize.h"
@@ -180,16 +182,32 @@ TEST_F(ContentTool, SolveStopsAtTheFirstLevelThatCannotBeFinishedWithTheReason) 
 }  // namespace
 
 // Every level the game ships can be finished with the game's own tables.
+// The levels are shared out among a few tool runs side by side, so that the
+// thirty of them stay quick in the sanitizer build too.
 TEST_F(ContentTool, EveryShippedLevelCanBeFinished) {
   const fs::path assets = fs::path(TN_SOURCE_DIR) / "assets";
-  std::string args = "solve --assets " + Quoted(assets);
-  int levels = 0;
+  std::vector<fs::path> levels;
   for (const auto& entry : fs::directory_iterator(assets / "prefabs" / "level"))
-    if (entry.path().extension() == ".prefab") {
-      args += " " + Quoted(entry.path());
-      ++levels;
-    }
-  ASSERT_GT(levels, 0);
-  ToolRun run = Run(args);
-  EXPECT_EQ(run.code, 0) << run.out << run.err;
+    if (entry.path().extension() == ".prefab") levels.push_back(entry.path());
+  ASSERT_GT(levels.size(), 0u);
+  std::sort(levels.begin(), levels.end());
+  const size_t runs =
+      std::min<size_t>(levels.size(), std::clamp(std::thread::hardware_concurrency(), 2u, 4u));
+  std::vector<std::string> args(runs, "solve --assets " + Quoted(assets));
+  for (size_t i = 0; i < levels.size(); ++i) args[i % runs] += " " + Quoted(levels[i]);
+  // One shell starts the runs in the background and waits for them all;
+  // each leaves its output and exit code in files of its own.
+  std::string command;
+  for (size_t r = 0; r < runs; ++r) {
+    const fs::path part = dir_ / ("part" + std::to_string(r));
+    command += "(\"" + kTool.string() + "\" " + args[r] + " >\"" + part.string() + ".out\" 2>\"" +
+               part.string() + ".err\"; echo $? >\"" + part.string() + ".code\") & ";
+  }
+  command += "wait";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  for (size_t r = 0; r < runs; ++r) {
+    const fs::path part = dir_ / ("part" + std::to_string(r));
+    EXPECT_EQ(ReadFile(part.string() + ".code"), "0\n")
+        << ReadFile(part.string() + ".out") << ReadFile(part.string() + ".err");
+  }
 }

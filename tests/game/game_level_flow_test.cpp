@@ -3,9 +3,12 @@
 // scene, plus restart and the curtain of the complete button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/basket_controller.h"
 #include "core/level_controller.h"
 #include "engine/log.h"
+#include "engine/tween.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -43,6 +46,31 @@ TEST_F(GameLevelFlowTest, FirstStartWaitsForTheTapWithItsHint) {
   EXPECT_EQ(engine::PlayerPrefs::GetInt("CuntDown"), 1);
   EXPECT_EQ(gm.levelController->state, LevelState::MoveCamera);
   EXPECT_TRUE(RunUntil([&] { return gm.levelController->state == LevelState::Idle; }, 2));
+}
+
+TEST_F(GameLevelFlowTest, TheTapHintPressesUntilTheTapThenRests) {
+  GameManager& gm = Load(1);
+  engine::Transform& hand = gm.tapAni->transform();
+  const engine::Vector3 rest = hand.localPosition();
+  // It keeps pressing: smaller and lower, and back, over and over.
+  float smallest = 1, largest = 0, lowest = rest.y;
+  for (int i = 0; i < 12; ++i) {
+    Run(0.25);
+    smallest = std::min(smallest, hand.localScale().x);
+    largest = std::max(largest, hand.localScale().x);
+    lowest = std::min(lowest, hand.localPosition().y);
+  }
+  EXPECT_LT(smallest, 0.9f);
+  EXPECT_GT(largest, 0.97f);
+  EXPECT_GE(smallest, 0.8f);  // a gentle press, not a blink
+  EXPECT_LT(lowest, rest.y - 5);
+
+  Tap(gm.tapToStart);
+  EXPECT_FALSE(engine::DOTween::IsTweening(hand));
+  EXPECT_FLOAT_EQ(hand.localScale().x, 1);
+  EXPECT_FLOAT_EQ(hand.localPosition().y, rest.y);
+  Run(0.5);
+  EXPECT_FLOAT_EQ(hand.localScale().x, 1);
 }
 
 TEST_F(GameLevelFlowTest, FullProgressEndsTheLevelOpensTheSuccessScreenAndLoadsTheNextLevel) {
@@ -95,6 +123,7 @@ TEST_F(GameLevelFlowTest, RestartReloadsTheSameLevelAndWaitsForATapWithoutTheHin
   EXPECT_EQ(again.progress, 0);
   EXPECT_TRUE(StartScreenShown(again));
   EXPECT_FALSE(again.tapAni->activeSelf());
+  EXPECT_FALSE(engine::DOTween::IsTweening(again.tapAni->transform()));
   EXPECT_FALSE(GameManager::restartClicked);
   EXPECT_EQ(engine::PlayerPrefs::GetInt(GameManager::levelSaveKey), 2);
   ASSERT_TRUE(RunUntil([] { return !ScreenFade::isScreenFade; }, 2));
@@ -106,6 +135,7 @@ TEST_F(GameLevelFlowTest, AReloadAfterTheFirstTapStartsAtOnce) {
   Tap(Load(1).tapToStart);
   GameManager& next = LoadScene();
   EXPECT_FALSE(StartScreenShown(next));
+  EXPECT_FALSE(engine::DOTween::IsTweening(next.tapAni->transform()));
   EXPECT_TRUE(next.restart->gameObject().activeSelf());
   EXPECT_EQ(next.levelController->state, LevelState::MoveCamera);
 }

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <vector>
 
+#include "engine/particle_system.h"
 #include "engine/resources.h"
 #include "engine/texture.h"
 #include "engine/ui/canvas_group.h"
@@ -110,6 +111,29 @@ TEST_F(GameProgressTest, TheBarFillsAndTheArrowRidesIt) {
   SetRatio(gm, 0.1f);
   EXPECT_FLOAT_EQ(gm.mask->padding.w, 450);
   EXPECT_FLOAT_EQ(gm.arrow->localPosition().y, y0 + 50);
+}
+
+TEST_F(GameProgressTest, GrowingProgressBurstsSparklesAtTheFillTop) {
+  GameManager& gm = Started();
+  ASSERT_TRUE(gm.par);
+  engine::ParticleSystem& par = *gm.par;
+  EXPECT_TRUE(par.isStopped());  // nothing sparkles before the first placement
+  EXPECT_EQ(par.particleCount(), 0);
+
+  SetRatio(gm, 0.3f);
+  EXPECT_TRUE(par.isPlaying());
+  Run(0.05);
+  ASSERT_GT(par.particleCount(), 0);
+  // The burst rides with the arrow, at the top of the fill.
+  const engine::Vector3 at = par.transform().position();
+  SetRatio(gm, 0.6f);
+  EXPECT_GT(par.transform().position().y, at.y);
+  EXPECT_TRUE(RunUntil([&] { return par.isStopped(); }, 2));
+
+  // Taking progress back plays nothing.
+  SetRatio(gm, 0.4f);
+  EXPECT_TRUE(par.isStopped());
+  EXPECT_EQ(par.particleCount(), 0);
 }
 
 TEST_F(GameProgressTest, TheBarSlidesInOncePerScene) {
