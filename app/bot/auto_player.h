@@ -4,7 +4,10 @@
 // the open wardrobe along the plan, taps the finish button to go back to
 // the closet (the back key in a fixture scene) and, on the success screen,
 // takes the plain reward, or the multiplied one where the plain one is not
-// offered. It reads the scene only to aim and to wait.
+// offered. Asked to, it also plays revert mode once: it presses the revert
+// button, drags over the items it placed last until the first star goes
+// out, presses it again and places them again. It reads the scene only to
+// aim and to wait.
 //
 // It lives on an object of its own that survives scene loads. Every wait
 // names what it waits for; when nothing has moved on for ten minutes of

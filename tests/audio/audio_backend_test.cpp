@@ -80,6 +80,7 @@ struct BackendKind {
   const char* name;
   std::function<std::unique_ptr<AudioDevice>()> make;
 };
+void PrintTo(const BackendKind& c, std::ostream* os) { *os << c.name; }
 
 class AudioDeviceScript : public ::testing::TestWithParam<BackendKind> {
  protected:

@@ -17,6 +17,7 @@ struct WavCase {
   bool isFloat, extensible;
   float tolerance;
 };
+void PrintTo(const WavCase& c, std::ostream* os) { *os << c.name; }
 
 class AudioClipWav : public ::testing::TestWithParam<WavCase> {};
 

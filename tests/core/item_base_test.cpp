@@ -76,6 +76,7 @@ struct SoundCase {
   bool pops;
   const char* revertSound;
 };
+void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.name; }
 
 class ItemSoundTest : public ItemBaseTest, public ::testing::WithParamInterface<SoundCase> {};
 

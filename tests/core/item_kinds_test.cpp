@@ -106,6 +106,7 @@ struct SundriesCase {
   std::vector<std::string> materials;  // the chosen materials ("" keeps the template's)
   const char* mesh;
 };
+void PrintTo(const SundriesCase& c, std::ostream* os) { *os << c.name; }
 
 class ItemKindsSundriesLook : public ItemKinds, public ::testing::WithParamInterface<SundriesCase> {};
 
@@ -258,6 +259,7 @@ struct LookCase {
   int32_t skin;
   const char* material;  // "" keeps the template's
 };
+void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
 
 class ItemKindsLook : public ::testing::TestWithParam<LookCase> {};
 

@@ -31,6 +31,7 @@ struct NearestCase {
   float dx;  // pointer offset from the centre of column 1
   Cells expected;
 };
+void PrintTo(const NearestCase& c, std::ostream* os) { *os << c.name; }
 
 class StackedNearestTest : public StackedWardrobeTest, public ::testing::WithParamInterface<NearestCase> {};
 
@@ -168,6 +169,7 @@ struct FaceCase {
   Vector3 normal;  // face normal, wardrobe space
   Cells expected;
 };
+void PrintTo(const FaceCase& c, std::ostream* os) { *os << c.name; }
 
 class StackedFaceTest : public StackedWardrobeTest, public ::testing::WithParamInterface<FaceCase> {};
 
@@ -226,6 +228,7 @@ struct FrontCase {
   float layerY;         // hit height (local)
   Vector3Int expected;  // target cell, or x = -1 for the none-position
 };
+void PrintTo(const FrontCase& c, std::ostream* os) { *os << c.name; }
 
 class StackedFrontTest : public StackedWardrobeTest, public ::testing::WithParamInterface<FrontCase> {};
 
@@ -351,6 +354,7 @@ struct EncourageCase {
   std::vector<int> nums;  // num after each placement
   int encouragements;
 };
+void PrintTo(const EncourageCase& c, std::ostream* os) { *os << c.name; }
 
 class StackedEncourageTest : public StackedWardrobeTest,
                              public ::testing::WithParamInterface<EncourageCase> {};

@@ -42,6 +42,7 @@ struct TimingCase {
   float blackLastTime;
   double blackSeconds;  // from the load at black to the end of the fade
 };
+void PrintTo(const TimingCase& c, std::ostream* os) { *os << c.name; }
 
 class ScreenFadeTimingTest : public ScreensTest, public ::testing::WithParamInterface<TimingCase> {};
 
@@ -137,6 +138,7 @@ struct MaskCase {
   const char* name;
   std::optional<std::string> prefab;  // none: no "Prefabs/ScreenFade" at all
 };
+void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
 
 class ScreenFadeMaskTest : public ScreensTest, public ::testing::WithParamInterface<MaskCase> {
  protected:

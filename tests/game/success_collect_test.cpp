@@ -47,6 +47,7 @@ struct TapCase {
   std::vector<const char*> taps;  // "rv", "get" or "late reward" (the dispatcher's call)
   int32_t paid;                   // with the arrow held in the 3x band and a reward of 50
 };
+void PrintTo(const TapCase& c, std::ostream* os) { *os << c.name; }
 
 class SuccessOneRewardTest : public SuccessTest, public ::testing::WithParamInterface<TapCase> {};
 
@@ -83,6 +84,7 @@ struct WayBackCase {
   int32_t level;
   bool ownEveryOffer;
 };
+void PrintTo(const WayBackCase& c, std::ostream* os) { *os << c.name; }
 
 class SuccessWayBackTest : public SuccessTest, public ::testing::WithParamInterface<WayBackCase> {};
 

@@ -60,6 +60,7 @@ struct FillCase {
   const char* label;
   std::optional<int32_t> starRecord;  // "start{n}" after the fill
 };
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 
 class SuccessFillTest : public SuccessTest, public ::testing::WithParamInterface<FillCase> {};
 
@@ -109,6 +110,7 @@ struct RevealCase {
   const char* name;
   bool firstScreenEver;
 };
+void PrintTo(const RevealCase& c, std::ostream* os) { *os << c.name; }
 
 class SuccessRevealTest : public SuccessTest, public ::testing::WithParamInterface<RevealCase> {};
 
@@ -147,6 +149,7 @@ struct ArrowCase {
   bool expectMoveLeft;
   int32_t expectMultiple;
 };
+void PrintTo(const ArrowCase& c, std::ostream* os) { *os << c.name; }
 
 class SuccessArrowTest : public SuccessTest, public ::testing::WithParamInterface<ArrowCase> {};
 

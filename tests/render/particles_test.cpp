@@ -35,6 +35,7 @@ struct EmissionCase {
   int frames;
   int expected;
 };
+void PrintTo(const EmissionCase& c, std::ostream* os) { *os << c.name; }
 
 class ParticlesEmission : public Particles, public ::testing::WithParamInterface<EmissionCase> {};
 
@@ -104,6 +105,7 @@ struct GravityCase {
   float modifier;
   float expectedVy;  // world velocity after half a second
 };
+void PrintTo(const GravityCase& c, std::ostream* os) { *os << c.name; }
 
 class ParticlesGravity : public Particles, public ::testing::WithParamInterface<GravityCase> {};
 

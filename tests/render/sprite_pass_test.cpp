@@ -50,6 +50,7 @@ struct SpriteCase {
   bool flipX;
   bool flipY;
 };
+void PrintTo(const SpriteCase& c, std::ostream* os) { *os << c.name; }
 
 class RenderSpritePlacement : public RenderSprite, public ::testing::WithParamInterface<SpriteCase> {};
 

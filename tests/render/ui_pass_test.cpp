@@ -34,6 +34,7 @@ struct CoverCase {
   Vector3 parentScale;
   Rect onScreen;  // where it must show
 };
+void PrintTo(const CoverCase& c, std::ostream* os) { *os << c.name; }
 
 class RenderUiCover : public RenderUi, public ::testing::WithParamInterface<CoverCase> {};
 
@@ -99,6 +100,7 @@ struct FillCase {
   float amount;
   Rect shown;  // within a 64 x 64 image at the screen's lower-left corner
 };
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 
 class RenderUiFill : public RenderUi, public ::testing::WithParamInterface<FillCase> {};
 
@@ -237,6 +239,7 @@ struct MaskCase {
   bool showMaskGraphic;
   Rect visible;  // where the child shows
 };
+void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
 
 class RenderUiMask : public RenderUi, public ::testing::WithParamInterface<MaskCase> {};
 

@@ -40,6 +40,7 @@ struct TextCase {
   const char* name;
   const char* text;
 };
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
 class RenderTextInside : public RenderText, public ::testing::WithParamInterface<TextCase> {};
 

@@ -187,7 +187,12 @@ Json BasketNode(const LevelDesc& level, const SpriteSizes& sprites, const TokenL
   AddComponent(camera, "PhysicsRaycaster", Json{{"eventMask", 4294967295u}});
   AddChild(basket, std::move(camera));
 
-  Json row = Node("Row", "row", Transform({0, 0, 0}));
+  // The row slides along its local z: in to 0, out to -25 (below the
+  // picture) and up to 7 to make room for a banner. "Slide" turns that axis
+  // to point up the screen; the row turns back, so the baskets face the
+  // camera as they are.
+  Json slide = Node("Slide", "", Transform({0, 0, 0}, {-90, 0, 0}));
+  Json row = Node("Row", "row", Transform({0, 0, 0}, {90, 0, 0}));
   Json f;
   f["basketCamera"] = Ref("basketCamera", "Camera");
   f["baskets"] = Json::array();
@@ -198,7 +203,8 @@ Json BasketNode(const LevelDesc& level, const SpriteSizes& sprites, const TokenL
   AddComponent(row, "BasketController", std::move(f));
   for (int i = 0; i < count; ++i)
     AddChild(row, Basket(level.baskets[static_cast<size_t>(i)], i, count, sprites, looks));
-  AddChild(basket, std::move(row));
+  AddChild(slide, std::move(row));
+  AddChild(basket, std::move(slide));
   return basket;
 }
 

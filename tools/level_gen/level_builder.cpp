@@ -183,8 +183,9 @@ Json WardrobeNode(const LevelDesc& level, int i, const Pose& closeUp) {
   f["uiEvent"] = Ref(id.self, "UIEvent");
 
   Json touch = Node("Touch", id.touch, Transform({0, 0, 0}));
-  auto AddTouch = [&](const std::string& name, const std::string& cid, Vector3 centre, Vector3 size) {
-    Json c = Node(name, cid, Transform({0, 0, 0}));
+  auto AddTouch = [&](const std::string& name, const std::string& cid, Vector3 centre, Vector3 size,
+                      Vector3 offset = {0, 0, 0}) {
+    Json c = Node(name, cid, Transform(offset));
     AddComponent(c, "BoxCollider", BoxColliderFields(centre, size));
     AddChild(touch, std::move(c));
   };
@@ -204,7 +205,10 @@ Json WardrobeNode(const LevelDesc& level, int i, const Pose& closeUp) {
       f["touchCollider_right"] = Ref(id.self + "Right", "BoxCollider");
       break;
     case WardrobeKind::Celled:
-      AddTouch("Floor", id.self + "Floor", {0, 0, 0}, {L, 1, W});
+      // The floor box fills the cell layer; set a little down and back, so
+      // that a placed item (which fills its cells) is always nearer to the
+      // pointer than the floor behind it and can be picked up in revert mode.
+      AddTouch("Floor", id.self + "Floor", {0, 0, 0}, {L, 1, W}, {0, -0.05f, 0.05f});
       f["touchCollider"] = Ref(id.self + "Floor", "BoxCollider");
       break;
   }
