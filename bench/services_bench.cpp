@@ -14,6 +14,7 @@
 #include "engine/game_object.h"
 #include "engine/text_asset.h"
 #include "platform/sound/qs_sound2d.h"
+#include "tests/silent_wav.h"
 
 namespace {
 
@@ -25,29 +26,7 @@ class BenchRoot {
     dir_ = mkdtemp(tmpl.data());
     Write("settingasset.asset", R"({"GameName": "TidyNest"})");
     Write("ui/bar_xing.txt", "star");
-    // 0.05 s of 8 kHz mono silence.
-    const uint32_t samples = 400;
-    std::string wav = "RIFF";
-    auto u32 = [&wav](uint32_t v) {
-      for (int i = 0; i < 4; ++i) wav.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    auto u16 = [&wav](uint32_t v) {
-      wav.push_back(static_cast<char>(v & 0xFF));
-      wav.push_back(static_cast<char>((v >> 8) & 0xFF));
-    };
-    u32(36 + samples * 2);
-    wav += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(8000);
-    u32(16000);
-    u16(2);
-    u16(16);
-    wav += "data";
-    u32(samples * 2);
-    wav.append(samples * 2, '\0');
-    Write("audio/box.wav", wav);
+    Write("audio/box.wav", test_clips::SilentWav(0.05));
   }
   ~BenchRoot() { std::filesystem::remove_all(dir_); }
   const std::filesystem::path& path() const { return dir_; }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/basket_controller.h"
+#include "core/basket_row_view.h"
 #include "core/level_controller.h"
 #include "core/wardrobe_base.h"
 #include "engine/camera.h"
@@ -38,38 +39,16 @@ void FixtureScene::Start() {
   BasketController* row = c->basketController.get();
   if (!row) return;
   row->Init();
-  engine::Camera* rowCamera = row->basketCamera.get();
   engine::RawImage* image = rowImage.get();
-  if (!rowCamera || !image) return;
-  // The row's camera draws the whole of its texture; the image takes its
-  // pointer input, so its own raycaster (which would read screen points as
-  // texture points) stands down.
-  rowCamera->rect = engine::Rect{0, 0, 1, 1};
-  if (auto* own = rowCamera->GetComponent<engine::PhysicsRaycaster>()) own->SetEnabled(false);
-  engine::RawImageRaycaster* relay = image->GetComponent<engine::RawImageRaycaster>();
-  if (!relay) relay = image->gameObject().AddComponent<engine::RawImageRaycaster>();
-  relay->targetCamera = rowCamera;
+  if (!image) return;
+  ConnectBasketRowView(*row, *image);
   FitRowTexture();
 }
 
 void FixtureScene::FitRowTexture() {
-  engine::RawImage* image = rowImage.get();
   LevelController* c = controller.get();
   BasketController* row = c ? c->basketController.get() : nullptr;
-  engine::Camera* rowCamera = row ? row->basketCamera.get() : nullptr;
-  engine::RectTransform* rt = image ? image->rectTransform() : nullptr;
-  if (!rowCamera || !rt) return;
-  if (engine::Canvas* canvas = image->canvas()) canvas->rootCanvas()->RefreshGeometry();
-  engine::Vector3 corners[4];
-  rt->GetWorldCorners(corners);
-  // Overlay canvas units are screen pixels.
-  const int w = static_cast<int>(std::lround(std::fabs(corners[2].x - corners[0].x)));
-  const int h = static_cast<int>(std::lround(std::fabs(corners[2].y - corners[0].y)));
-  if (w <= 0 || h <= 0) return;
-  if (rowTexture_ && rowTexture_->width() == w && rowTexture_->height() == h) return;
-  rowTexture_ = std::make_shared<engine::RenderTexture>(w, h);
-  rowCamera->targetTexture = rowTexture_;
-  image->SetTexture(rowTexture_);
+  if (row && rowImage) FitBasketRowTexture(*row, *rowImage.get(), rowTexture_);
 }
 
 void FixtureScene::Update() {

@@ -7,6 +7,19 @@
 
 namespace engine {
 
+const char* ToString(AudioDataLoadState state) {
+  switch (state) {
+    case AudioDataLoadState::Unloaded:
+      return "Unloaded";
+    case AudioDataLoadState::Loading:
+      return "Loading";
+    case AudioDataLoadState::Loaded:
+      return "Loaded";
+    default:
+      return "Failed";
+  }
+}
+
 namespace {
 uint32_t U32(const uint8_t* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);

@@ -14,6 +14,8 @@
 namespace engine {
 
 enum class AudioDataLoadState { Unloaded, Loading, Loaded, Failed };
+// "Unloaded", "Loading", "Loaded" or "Failed".
+const char* ToString(AudioDataLoadState state);
 
 class AudioClip : public Object {
  public:

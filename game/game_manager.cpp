@@ -7,6 +7,7 @@
 
 #include "content/resources_manager.h"
 #include "core/basket_controller.h"
+#include "core/basket_row_view.h"
 #include "core/config_tables.h"
 #include "core/level_controller.h"
 #include "core/ui_event.h"
@@ -199,37 +200,16 @@ void GameManager::InitNoviceGuidance() {
 void GameManager::SetUpBasketView() {
   LevelController* c = levelController.get();
   BasketController* row = c ? c->basketController.get() : nullptr;
-  engine::Camera* rowCamera = row ? row->basketCamera.get() : nullptr;
   engine::RawImage* image = basketTex.get();
-  if (!rowCamera || !image) return;
-  // The row's camera draws the whole of its texture and the row image takes
-  // its pointer input, so the camera's own raycaster stands down.
-  rowCamera->rect = engine::Rect{0, 0, 1, 1};
-  if (auto* own = rowCamera->GetComponent<engine::PhysicsRaycaster>()) own->SetEnabled(false);
-  engine::RawImageRaycaster* relay = image->GetComponent<engine::RawImageRaycaster>();
-  if (!relay) relay = image->gameObject().AddComponent<engine::RawImageRaycaster>();
-  relay->targetCamera = rowCamera;
+  if (!row || !image) return;
+  ConnectBasketRowView(*row, *image);
   FitBasketTexture();
 }
 
 void GameManager::FitBasketTexture() {
-  engine::RawImage* image = basketTex.get();
   LevelController* c = levelController.get();
   BasketController* row = c ? c->basketController.get() : nullptr;
-  engine::Camera* rowCamera = row ? row->basketCamera.get() : nullptr;
-  engine::RectTransform* rt = image ? image->rectTransform() : nullptr;
-  if (!rowCamera || !rt) return;
-  if (engine::Canvas* canvas = image->canvas()) canvas->rootCanvas()->RefreshGeometry();
-  engine::Vector3 corners[4];
-  rt->GetWorldCorners(corners);
-  // Overlay canvas units are screen pixels.
-  const int w = static_cast<int>(std::lround(std::fabs(corners[2].x - corners[0].x)));
-  const int h = static_cast<int>(std::lround(std::fabs(corners[2].y - corners[0].y)));
-  if (w <= 0 || h <= 0) return;
-  if (basketTarget_ && basketTarget_->width() == w && basketTarget_->height() == h) return;
-  basketTarget_ = std::make_shared<engine::RenderTexture>(w, h, 24);
-  rowCamera->targetTexture = basketTarget_;
-  image->SetTexture(basketTarget_);
+  if (row && basketTex) FitBasketRowTexture(*row, *basketTex.get(), basketTarget_);
 }
 
 void GameManager::InitProgress() {

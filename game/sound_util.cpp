@@ -6,21 +6,6 @@
 #include "engine/log.h"
 #include "engine/random.h"
 
-namespace {
-const char* LoadStateName(engine::AudioDataLoadState state) {
-  switch (state) {
-    case engine::AudioDataLoadState::Unloaded:
-      return "Unloaded";
-    case engine::AudioDataLoadState::Loading:
-      return "Loading";
-    case engine::AudioDataLoadState::Loaded:
-      return "Loaded";
-    default:
-      return "Failed";
-  }
-}
-}  // namespace
-
 std::optional<SoundBaseInfo> SoundUtil::GetSoundInfo(const std::string& key) {
   std::shared_ptr<const SoundTemplate> row = SoundTemplateData::Instance()->Tem(key);
   if (!row) {
@@ -85,12 +70,12 @@ engine::Routine SoundUtil::LoadAudioClip(std::string name,
     const std::string clipName = clip->assetPath().empty() ? name : clip->assetPath();
     if (clip->loadState() != engine::AudioDataLoadState::Loaded) {
       clip->LoadAudioData();
-      engine::Debug::Log(std::string("Try Loading Data: ") + LoadStateName(clip->loadState()) +
+      engine::Debug::Log(std::string("Try Loading Data: ") + engine::ToString(clip->loadState()) +
                          "  name: " + name);
     }
-    engine::Debug::LogError(clipName + ".loadState = " + LoadStateName(clip->loadState()));
+    engine::Debug::LogError(clipName + ".loadState = " + engine::ToString(clip->loadState()));
     while (clip->loadState() == engine::AudioDataLoadState::Loading) co_await engine::NextFrame{};
-    engine::Debug::Log(clipName + ".loadState end = " + LoadStateName(clip->loadState()));
+    engine::Debug::Log(clipName + ".loadState end = " + engine::ToString(clip->loadState()));
   }
   if (onLoaded) onLoaded(clip);
 }

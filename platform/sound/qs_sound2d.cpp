@@ -174,27 +174,12 @@ std::shared_ptr<AudioClip> QSSound2D::TryLoadAudioClip(const std::string& audioC
   return ResourcesManager::TryLoad<AudioClip>(audioClipPathPrefix + audioClipName);
 }
 
-namespace {
-const char* LoadStateName(engine::AudioDataLoadState state) {
-  switch (state) {
-    case engine::AudioDataLoadState::Unloaded:
-      return "Unloaded";
-    case engine::AudioDataLoadState::Loading:
-      return "Loading";
-    case engine::AudioDataLoadState::Loaded:
-      return "Loaded";
-    default:
-      return "Failed";
-  }
-}
-}  // namespace
-
 engine::Routine QSSound2D::LoadAudioClip(std::string audioClipName,
                                          std::function<void(std::shared_ptr<AudioClip>)> onLoaded) {
   std::shared_ptr<AudioClip> clip = LoadAudioClip(audioClipName);
   if (clip && clip->loadState() != engine::AudioDataLoadState::Loaded) {
     clip->LoadAudioData();
-    engine::Debug::Log(std::string("Try Loading Data: ") + LoadStateName(clip->loadState()) +
+    engine::Debug::Log(std::string("Try Loading Data: ") + engine::ToString(clip->loadState()) +
                        "  name: " + audioClipName);
   }
   while (clip && clip->loadState() == engine::AudioDataLoadState::Loading) co_await engine::NextFrame{};

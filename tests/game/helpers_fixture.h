@@ -21,36 +21,11 @@
 #include "game/voice.h"
 #include "platform/sound/common.h"
 #include "platform/sound/qs_sound2d.h"
+#include "silent_wav.h"
 
 namespace helpers_test {
 
-// A mono 16-bit WAV file of silence at 8 kHz.
-inline std::string SilentWav(double seconds) {
-  const uint32_t samples = static_cast<uint32_t>(seconds * 8000);
-  std::string out;
-  auto u16 = [&](uint32_t v) {
-    out.push_back(static_cast<char>(v & 0xFF));
-    out.push_back(static_cast<char>((v >> 8) & 0xFF));
-  };
-  auto u32 = [&](uint32_t v) {
-    u16(v & 0xFFFF);
-    u16(v >> 16);
-  };
-  out += "RIFF";
-  u32(36 + samples * 2);
-  out += "WAVEfmt ";
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(8000);
-  u32(16000);
-  u16(2);
-  u16(16);
-  out += "data";
-  u32(samples * 2);
-  out.append(samples * 2, '\0');
-  return out;
-}
+using test_clips::SilentWav;
 
 class HelpersTest : public ::testing::Test {
  protected:

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "core/item_basket.h"
 #include "core/item_type.h"
 #include "engine/camera.h"
 #include "tools/level_gen/framing.h"
@@ -14,39 +15,22 @@ namespace level_gen {
 
 namespace {
 
-bool In(int k, std::initializer_list<int> ks) { return std::find(ks.begin(), ks.end(), k) != ks.end(); }
-bool IsHanging(int k) { return In(k, {0, 1, 11, 12, 13, 14, 15, 25, 26, 27, 28, 29, 30, 31, 55, 56}); }
-bool IsTrousers(int k) { return In(k, {9, 24, 32, 60}); }
-
-// The sprites a basket of `kind` starts with; the row re-dresses hanging
-// kinds and trousers itself, and keeps these for the rest.
-const char* FramePath(int k) {
-  if (IsHanging(k)) return "UI/icon_tubiao_1";
-  if (IsTrousers(k)) return "UI/icon_tubiao_3";
-  return "UI/icon_tubiao_2";
+// The sprites a basket of `kind` starts with: the row's own choice for
+// hanging kinds and trousers, the plain frame and sign for the rest.
+const char* FramePath(ItemType kind) {
+  const char* path = ItemBasket::FramePath(kind);
+  return *path ? path : "UI/icon_tubiao_2";
 }
-const char* SignPath(int k) {
-  if (IsHanging(k)) return "UI/yijia";
-  if (IsTrousers(k)) return "UI/yijia3";
-  return "UI/yijia2";
+const char* SignPath(ItemType kind) {
+  const char* path = ItemBasket::SignPath(kind);
+  return *path ? path : "UI/yijia2";
 }
+// The row's icon; the shoe box and the money kinds, which have none of their
+// own, borrow the box's and the cash icon.
 std::string IconPath(ItemType kind) {
-  static const char* const kIcons[66] = {
-      "Dress",      "Shirt",     "Towel",       nullptr,      "Box",       "Shoes",     "Socks",
-      "Underpants", "Underwear", "Trousers",    "Tshirt",     "Dress",     "Dress",     "Shirt",
-      "Shirt",      "Shirt",     "Bracelet",    "Bracelet",   "Bracelet",  "Underwear", nullptr,
-      "Shoes",      "Tshirt",    "Underpants2", "Trousers",   "Shirt",     "Shirt",     "Dress",
-      "Shirt",      "Dress",     "Dress",       "Shirt",      "Trousers",  nullptr,     "Underpants2",
-      "Bracelet",   "Bracelet",  "Sunglasses",  "Sunglasses", "Underwear", "Bag",       "Bag",
-      "Bag",        "Box",       "Shoes",       "Shoes",      "Shoes",     "Shoes",     nullptr,
-      "Towel",      "Bag",       "Bracelet",    "Bracelet",   "Bracelet",  "Shoes",     "Dress",
-      "Dress",      "Box",       "Bracelet",    "Bracelet",   "Trousers",  "Underwear", "Underpants",
-      "Towel",      "Tshirt",    "Socks",
-  };
-  const int k = static_cast<int>(kind);
-  if (k == static_cast<int>(ItemType::xiehe)) return "UI/Icon/icon_Box";
-  if (k > 65) return "UI/Hud/cash_icon";  // banknotes, gold, coins, diamonds
-  return std::string("UI/Icon/icon_") + (kIcons[k] ? kIcons[k] : std::string(ToString(kind)));
+  if (kind == ItemType::xiehe) return "UI/Icon/icon_Box";
+  std::string path = ItemBasket::IconPath(kind);
+  return path.empty() ? "UI/Hud/cash_icon" : path;
 }
 
 // How a basket's tokens stack: `size` is one token's scale.
@@ -137,8 +121,8 @@ Json Basket(const BasketDesc& b, int index, int count, const SpriteSizes& sprite
   auto Scale = [](float size, float want) { return size > 0 ? want / size : 1.0f; };
   // The frame is the basket's card, the sign hangs on its top edge and the
   // kind's icon sits in its top right corner, the tokens stand in front.
-  AddChild(o, Sprite("Frame", id + "Frame", FramePath(k), {0, 4.2f, 1.8f}, Scale(sprites.frame, 8.6f)));
-  AddChild(o, Sprite("Sign", id + "Sign", SignPath(k), {0, 8.4f, 1.5f}, Scale(sprites.sign, 3.0f)));
+  AddChild(o, Sprite("Frame", id + "Frame", FramePath(b.kind), {0, 4.2f, 1.8f}, Scale(sprites.frame, 8.6f)));
+  AddChild(o, Sprite("Sign", id + "Sign", SignPath(b.kind), {0, 8.4f, 1.5f}, Scale(sprites.sign, 3.0f)));
   AddChild(o, Sprite("Icon", id + "Icon", IconPath(b.kind), {2.9f, 7.2f, 1.4f}, Scale(sprites.icon, 1.8f)));
   Json arrow = Node("Arrow", id + "Arrow", Transform({0, 15, 10}), kBasketLayer);
   arrow["active"] = false;
