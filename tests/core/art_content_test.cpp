@@ -67,6 +67,7 @@ TEST_F(ArtContent, EveryNamedSpriteLoadsAndSlicedOnesHaveBordersThatFit) {
       {"UI/Hud/btn_revert", false},
       {"UI/Hud/btn_complete", false},
       {"UI/Hud/btn_level", false},
+      {"UI/Hud/btn_achievement", false},
       {"UI/Hud/tap_hand", false},
       {"UI/Hud/door_l", false},
       {"UI/Hud/door_r", false},

@@ -216,6 +216,7 @@ void DrawHud(SpriteOut& out) {
   out.Save(RoundButton(b, kSky, RestartArrow(c, c - 2, 82)), "UI/Hud/btn_restart");
   out.Save(RoundButton(b, kMint, UndoArrow(c, c - 2, 80)), "UI/Hud/btn_revert");
   out.Save(RoundButton(b, kButter, LevelGrid(c, c - 2, 80)), "UI/Hud/btn_level");
+  out.Save(RoundButton(b, kPink, Hanger(c, c - 2, 84, false)), "UI/Hud/btn_achievement");
   {
     Shape next = NextChevrons(120, 58, 90);
     out.Save(PillButton(240, 120, kOrange, &next), "UI/Hud/btn_next");
