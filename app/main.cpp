@@ -78,7 +78,8 @@ void PrintNeedsDisplay(const std::string& why) {
             << "Without a display, run it with --headless (simulated clock, no window); its options:\n"
             << "  --screenshot FILE.png  render offscreen and save a PNG at --size\n"
             << "  --screenshot-at S      after S simulated seconds (default: when the run ends)\n"
-            << "  --max-seconds S        stop after S simulated seconds (exit code 3)\n";
+            << "  --max-seconds S        stop after S simulated seconds (exit code 3)\n"
+            << "  --bot[=N]              let the auto-player play N levels (default 1)\n";
 }
 
 // The offscreen renderer of a headless run that asked for a screenshot.
