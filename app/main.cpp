@@ -29,6 +29,7 @@
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
 #include "game/game_manager.h"
+#include "platform/consent/consent_components.h"
 #include "platform/sound/qs_sound2d.h"
 
 namespace fs = std::filesystem;
@@ -209,6 +210,7 @@ int Run(const Options& o) {
   RegisterFixtureSceneComponents();
   RegisterSoundComponents();
   RegisterGameComponents();
+  RegisterConsentComponents();
   std::unique_ptr<engine::platform::Window> window;
   if (!o.headless) {
     std::string error;
