@@ -30,8 +30,6 @@
 #include "engine/scene_manager.h"
 #include "game/game_manager.h"
 #include "platform/ads/ad_host_link.h"
-#include "platform/ads/ads_components.h"
-#include "platform/analytics/analytics_components.h"
 #include "platform/host/desktop_host.h"
 #include "platform/sound/qs_sound2d.h"
 
@@ -214,8 +212,6 @@ int Run(const Options& o) {
   RegisterFixtureSceneComponents();
   RegisterSoundComponents();
   RegisterGameComponents();
-  RegisterAnalyticsComponents();
-  RegisterAdsComponents();
   std::unique_ptr<engine::platform::Window> window;
   if (!o.headless) {
     std::string error;

@@ -41,7 +41,8 @@ void DispatchReward() {
       try {
         completion();
       } catch (const std::exception& e) {
-        engine::Debug::LogError("Rewarded video: the reward of code " + std::to_string(code) + " failed: " + e.what());
+        engine::Debug::LogError("Rewarded video: the reward of code " + std::to_string(code) +
+                                " failed: " + e.what());
       }
     } else {
       engine::Debug::LogWarning("Rewarded video: a reward for code " + std::to_string(code) +
@@ -57,4 +58,3 @@ void DispatchReward() {
     engine::Debug::Log("关闭激励视频广告获得奖励日志上报");
   }
 }
-

@@ -19,7 +19,9 @@ LogJsonEntity DebugLogController::getRewardedVideoAdCommonEntity(int32_t eventCo
 LogJsonEntity DebugLogController::getInterstitialAdCommonEntity(int32_t eventCode) {
   return AdRecord(eventCode, "Interstitial");
 }
-LogJsonEntity DebugLogController::getBannerAdCommonEntity(int32_t eventCode) { return AdRecord(eventCode, "Banner"); }
+LogJsonEntity DebugLogController::getBannerAdCommonEntity(int32_t eventCode) {
+  return AdRecord(eventCode, "Banner");
+}
 
 void DebugLogController::showRewardVideoAd(int32_t num) {
   WriteInt(kAdType, num);

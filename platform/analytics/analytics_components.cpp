@@ -1,5 +1,6 @@
-#include "engine/component_registry.h"
 #include "platform/analytics/analytics_components.h"
+
+#include "engine/component_registry.h"
 #include "platform/analytics/debug_log_controller.h"
 #include "platform/analytics/firebase_log.h"
 

@@ -4,10 +4,10 @@
 #include <mutex>
 #include <utility>
 
+#include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/player_prefs.h"
-#include "engine/engine.h"
 #include "platform/analytics/analytics_keys.h"
 #include "platform/host/host_activity.h"
 
@@ -207,7 +207,9 @@ void DebugLogController::markLoadingEnd(int32_t level) {
 }
 void DebugLogController::markLoadingEnd() { markLoadingEnd(StoredLevel()); }
 
-void DebugLogController::markGameStart(int32_t level) { Send("游戏开始", Record(Event_Common_Game_Start, level)); }
+void DebugLogController::markGameStart(int32_t level) {
+  Send("游戏开始", Record(Event_Common_Game_Start, level));
+}
 void DebugLogController::markGameStart() { markGameStart(StoredLevel()); }
 
 void DebugLogController::markHeartbeat(int32_t level) { Send("心跳", Record(Event_Common_Heartbeat, level)); }
@@ -256,7 +258,8 @@ void DebugLogController::LoadInterstitial(int32_t level) {
   FormatEvent(level, kInterstitial, SDKCallback_Interstitial_OnAdLoadedEvent, "插屏广告加载成功打点");
 }
 void DebugLogController::ShowInterstitial(int32_t level) {
-  FormatEvent(level, kInterstitial, SDKCallback_Interstitial_OnAdDisplayed_TotalEvent, "插屏广告准备播放打点");
+  FormatEvent(level, kInterstitial, SDKCallback_Interstitial_OnAdDisplayed_TotalEvent,
+              "插屏广告准备播放打点");
 }
 void DebugLogController::showInterstitialSuccess(int32_t level) {
   FormatEvent(level, kInterstitial, SDKCallback_Interstitial_OnAdDisplayedEvent, "插屏广告正常展示打点");
@@ -308,7 +311,8 @@ LogJsonEntity RevenueRecord(int32_t code, int32_t level, const char* format, dou
 }  // namespace
 
 // The revenue events go out without a log line.
-void DebugLogController::OnAdRevenuePaidEventBanner(int32_t level, double adPrice, const std::string& adNetworkName,
+void DebugLogController::OnAdRevenuePaidEventBanner(int32_t level, double adPrice,
+                                                    const std::string& adNetworkName,
                                                     const std::string& adNetworkPlacementId) {
   sendMessageBySelfLogSDK(RevenueRecord(SDKCallback_Banner_OnAdRevenuePaidEvent, level, kBanner, adPrice,
                                         adNetworkName, adNetworkPlacementId)
@@ -317,8 +321,8 @@ void DebugLogController::OnAdRevenuePaidEventBanner(int32_t level, double adPric
 void DebugLogController::OnAdRevenuePaidEventRewarded(int32_t level, double adPrice,
                                                       const std::string& adNetworkName,
                                                       const std::string& adNetworkPlacementId) {
-  sendMessageBySelfLogSDK(RevenueRecord(SDKCallback_RewardedVideo_OnAdRevenuePaidEvent, level, kRewarded, adPrice,
-                                        adNetworkName, adNetworkPlacementId)
+  sendMessageBySelfLogSDK(RevenueRecord(SDKCallback_RewardedVideo_OnAdRevenuePaidEvent, level, kRewarded,
+                                        adPrice, adNetworkName, adNetworkPlacementId)
                               .ToJson());
 }
 void DebugLogController::OnAdRevenuePaidEventInterstitial(int32_t level, double adPrice,

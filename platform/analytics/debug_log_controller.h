@@ -56,14 +56,17 @@ class DebugLogController : public engine::Component, public AnalyticsEventCodes 
   // virtualCurrency is set only when not 0, virtualPropsCode only when given and not empty.
   static void markEarnVirtualCurrency(int32_t level, double virtualCurrency,
                                       const std::optional<std::string>& virtualPropsCode);
-  static void markEarnVirtualCurrency(double virtualCurrency, const std::optional<std::string>& virtualPropsCode);
+  static void markEarnVirtualCurrency(double virtualCurrency,
+                                      const std::optional<std::string>& virtualPropsCode);
   static void markLevelStart(int32_t level);
   static void markLevelStart();
-  static void markLevelEnd(int32_t level, int32_t currentGameLevelTimeConsuming, int32_t currentGameLevelSkip);
+  static void markLevelEnd(int32_t level, int32_t currentGameLevelTimeConsuming,
+                           int32_t currentGameLevelSkip);
   static void markLevelEnd(int32_t currentGameLevelTimeConsuming, int32_t currentGameLevelSkip);
   static void markSpendVirtualCurrency(int32_t level, double virtualCurrency);
   static void markSpendVirtualCurrency(double virtualCurrency);
-  static void getEarnVirtualProps(int32_t level, int32_t virtualCurrency, const std::string& virtualPropsCode);
+  static void getEarnVirtualProps(int32_t level, int32_t virtualCurrency,
+                                  const std::string& virtualPropsCode);
   static void getEarnVirtualProps(int32_t virtualCurrency, const std::string& virtualPropsCode);
   static void markAgreement(int32_t level);
   static void markAgreement();
@@ -104,7 +107,8 @@ class DebugLogController : public engine::Component, public AnalyticsEventCodes 
                                          const std::string& adNetworkPlacementId);
   static void OnAdRevenuePaidEventRewarded(int32_t level, double adPrice, const std::string& adNetworkName,
                                            const std::string& adNetworkPlacementId);
-  static void OnAdRevenuePaidEventInterstitial(int32_t level, double adPrice, const std::string& adNetworkName,
+  static void OnAdRevenuePaidEventInterstitial(int32_t level, double adPrice,
+                                               const std::string& adNetworkName,
                                                const std::string& adNetworkPlacementId);
 
   // --- ad records and host requests (ad_requests.cpp) ---

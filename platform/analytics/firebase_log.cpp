@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/player_prefs.h"
-#include "engine/engine.h"
 #include "platform/analytics/debug_log_controller.h"
 
 namespace {
@@ -61,7 +61,8 @@ void FirebaseLog::FirebaseLogEvent(const std::string& name, int32_t num) {
 }
 
 void FirebaseLog::incrementNum(const std::string& name) {
-  engine::PlayerPrefs::SetInt(name, engine::PlayerPrefs::HasKey(name) ? engine::PlayerPrefs::GetInt(name, 0) + 1 : 1);
+  engine::PlayerPrefs::SetInt(
+      name, engine::PlayerPrefs::HasKey(name) ? engine::PlayerPrefs::GetInt(name, 0) + 1 : 1);
 }
 
 int32_t FirebaseLog::getNum(const std::string& name) {

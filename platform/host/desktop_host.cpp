@@ -9,7 +9,8 @@
 
 namespace {
 // What the test network reports with a shown ad.
-constexpr const char* kRewardedParam = R"({"eCPM":12.5,"adnName":"TidyNestTestNetwork","ritId":"test-rewarded"})";
+constexpr const char* kRewardedParam =
+    R"({"eCPM":12.5,"adnName":"TidyNestTestNetwork","ritId":"test-rewarded"})";
 constexpr const char* kInterstitialParam =
     R"({"eCPM":6.25,"adnName":"TidyNestTestNetwork","ritId":"test-interstitial"})";
 constexpr const char* kBannerParam = R"({"eCPM":0.5,"adnName":"TidyNestTestNetwork","ritId":"test-banner"})";
@@ -25,9 +26,12 @@ std::optional<AdsMode> ParseAdsMode(const std::string& text) {
 
 const char* ToString(AdsMode mode) {
   switch (mode) {
-    case AdsMode::Overlay: return "overlay";
-    case AdsMode::Instant: return "instant";
-    case AdsMode::Never: return "never";
+    case AdsMode::Overlay:
+      return "overlay";
+    case AdsMode::Instant:
+      return "instant";
+    case AdsMode::Never:
+      return "never";
   }
   return "?";
 }
@@ -186,7 +190,8 @@ void DesktopHost::LoadBanner() {
     self->Send("onBannerAdReady");
     self->Send("onBannerAdShow");
     self->Send("onBannerAdShowSuccess", kBannerParam);
-    if (self->options_.mode == AdsMode::Overlay && !self->banner_) self->banner_ = &TestAdOverlay::CreateBanner();
+    if (self->options_.mode == AdsMode::Overlay && !self->banner_)
+      self->banner_ = &TestAdOverlay::CreateBanner();
   });
 }
 

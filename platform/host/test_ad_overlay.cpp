@@ -3,8 +3,8 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/game_object.h"
 #include "engine/engine.h"
+#include "engine/game_object.h"
 #include "engine/time.h"
 #include "engine/ui/ui.h"
 
@@ -112,7 +112,8 @@ TestAdOverlay& TestAdOverlay::CreateInterstitial(std::function<void(bool)> onClo
 TestAdOverlay& TestAdOverlay::CreateBanner() {
   GameObject& root = Root(kBannerName, kBannerOrder);
   TestAdOverlay& o = *root.AddComponent<TestAdOverlay>();
-  GameObject& strip = Place("Strip", root.transform(), {0, 0}, {1, 0}, {0, kBannerHeight / 2}, {0, kBannerHeight});
+  GameObject& strip =
+      Place("Strip", root.transform(), {0, 0}, {1, 0}, {0, kBannerHeight / 2}, {0, kBannerHeight});
   auto* image = strip.AddComponent<engine::Image>();
   image->SetColor(kBannerColor);
   image->raycastTarget = false;
@@ -123,7 +124,8 @@ TestAdOverlay& TestAdOverlay::CreateBanner() {
 void TestAdOverlay::Update() {
   if (remaining_ <= 0 || closed_) return;
   remaining_ = std::max(0.0f, remaining_ - engine::Time::unscaledDeltaTime());
-  if (engine::Text* t = countdown_.get()) t->SetText(remaining_ > 0 ? CountdownText(remaining_) : "Reward earned");
+  if (engine::Text* t = countdown_.get())
+    t->SetText(remaining_ > 0 ? CountdownText(remaining_) : "Reward earned");
   if (remaining_ <= 0) {
     if (GameObject* s = skip_.get()) s->SetActive(false);
     if (GameObject* c = close_.get()) c->SetActive(true);

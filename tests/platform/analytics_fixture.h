@@ -35,7 +35,8 @@ class RecordingHost : public HostActivity {
   bool Call(std::string_view method, std::optional<std::string_view> arg) override {
     std::lock_guard lock(mutex_);
     if (throwOn == method) throw std::runtime_error("host exploded");
-    calls_.push_back({std::string(method), arg ? std::optional<std::string>(std::string(*arg)) : std::nullopt});
+    calls_.push_back(
+        {std::string(method), arg ? std::optional<std::string>(std::string(*arg)) : std::nullopt});
     return true;
   }
   std::vector<struct Call> calls() const {

@@ -45,9 +45,10 @@ INSTANTIATE_TEST_SUITE_P(Doubles, DoubleTextTest,
                                            DoubleCase{12.5, "12.5"}, DoubleCase{100, "100.0"},
                                            DoubleCase{0.1, "0.1"}, DoubleCase{1.0 / 3, "0.3333333333333333"},
                                            DoubleCase{123456.789, "123456.789"}, DoubleCase{0.0001, "0.0001"},
-                                           DoubleCase{0.00001, "1E-05"}, DoubleCase{1e14, "100000000000000.0"},
-                                           DoubleCase{1e15, "1E+15"}, DoubleCase{1.5e20, "1.5E+20"},
-                                           DoubleCase{-2.5e-7, "-2.5E-07"}, DoubleCase{1e300, "1E+300"},
+                                           DoubleCase{0.00001, "1E-05"},
+                                           DoubleCase{1e14, "100000000000000.0"}, DoubleCase{1e15, "1E+15"},
+                                           DoubleCase{1.5e20, "1.5E+20"}, DoubleCase{-2.5e-7, "-2.5E-07"},
+                                           DoubleCase{1e300, "1E+300"},
                                            DoubleCase{std::numeric_limits<double>::quiet_NaN(), "null"},
                                            DoubleCase{std::numeric_limits<double>::infinity(), "null"}));
 
@@ -123,8 +124,9 @@ TEST_F(AnalyticsTest, OperationsSetTheirCodesAndMembers) {
   EXPECT_EQ(e[0]["currentGameLevel"], 0);
   EXPECT_EQ(GetString(kGameName.key, ""), "Lumora_GooglePlay");
   EXPECT_EQ(e[1]["currentGameLevelCompleteness"], -100.0);
-  EXPECT_NE(host_->events()[1].find(R"("currentGameLevelCompleteness":-100.0,"currentGameLevelTimeConsuming":35,)"),
-            std::string::npos);
+  EXPECT_NE(
+      host_->events()[1].find(R"("currentGameLevelCompleteness":-100.0,"currentGameLevelTimeConsuming":35,)"),
+      std::string::npos);
   EXPECT_EQ(e[2]["currentGameLevelCompleteness"], 87.0);
   EXPECT_EQ(e[2]["currentGameLevelSkip"], 1);
   EXPECT_EQ(e[3]["eventCode"], 2006);

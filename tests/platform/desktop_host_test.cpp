@@ -23,7 +23,8 @@ class DesktopHostTest : public ::testing::Test {
  protected:
   DesktopHostTest() {
     static std::atomic<int> counter{0};
-    dir_ = fs::temp_directory_path() / ("tn_host_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    dir_ = fs::temp_directory_path() /
+           ("tn_host_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
     fs::remove_all(dir_);
     engine::MainThread::Clear();
     engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{});
@@ -47,7 +48,8 @@ class DesktopHostTest : public ::testing::Test {
     };
     o.sendFromHostThread = [this](const std::string& m, const std::optional<std::string>&) {
       std::lock_guard lock(mutex_);
-      calls_.push_back(m + (std::this_thread::get_id() == mainThread_ ? " on the main thread" : " from the host"));
+      calls_.push_back(
+          m + (std::this_thread::get_id() == mainThread_ ? " on the main thread" : " from the host"));
     };
     host_ = std::make_shared<DesktopHost>(std::move(o));
     return *host_;
@@ -94,9 +96,9 @@ TEST_F(DesktopHostTest, InstantVideoRunsTheCallbacksInTheRealOrderWithTheRewardF
   EXPECT_TRUE(host.Call("showRewardVideoAd", std::nullopt));
   EXPECT_TRUE(Calls().empty()) << "the callbacks follow the request";
   Frames(1);
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"onRewardVideoAdRequest", "onRewardVideoAdLoad",
-                                                "onRewardVideoAdShow", kVideoParam,
-                                                "onRewardVideoAdReward from the host", "onRewardVideoAdClose"}));
+  EXPECT_EQ(Calls(), (std::vector<std::string>{
+                         "onRewardVideoAdRequest", "onRewardVideoAdLoad", "onRewardVideoAdShow", kVideoParam,
+                         "onRewardVideoAdReward from the host", "onRewardVideoAdClose"}));
 }
 
 TEST_F(DesktopHostTest, NeverFailsEveryLoad) {
@@ -107,8 +109,8 @@ TEST_F(DesktopHostTest, NeverFailsEveryLoad) {
   Frames(1);
   const std::string why = "(no fill: the desktop host runs with --ads=never)";
   EXPECT_EQ(Calls(), (std::vector<std::string>{"onRewardVideoAdRequest", "onRewardVideoAdFailed" + why,
-                                                "onInterstitialAdRequest", "onInterstitialAdFailed" + why,
-                                                "onBannerAdRequest", "onBannerAdFailed" + why}));
+                                               "onInterstitialAdRequest", "onInterstitialAdFailed" + why,
+                                               "onBannerAdRequest", "onBannerAdFailed" + why}));
 }
 
 TEST_F(DesktopHostTest, OverlayVideoSkippedBeforeItsEndDoesNotReward) {
@@ -118,7 +120,8 @@ TEST_F(DesktopHostTest, OverlayVideoSkippedBeforeItsEndDoesNotReward) {
   TestAdOverlay* video = Overlay(TestAdOverlay::kVideoName);
   ASSERT_NE(video, nullptr);
   EXPECT_NE(engine::GameObject::Find(TestAdOverlay::kSkipName), nullptr);
-  EXPECT_EQ(engine::GameObject::Find(TestAdOverlay::kCloseName), nullptr) << "no close control before the end";
+  EXPECT_EQ(engine::GameObject::Find(TestAdOverlay::kCloseName), nullptr)
+      << "no close control before the end";
   video->Close();
   Frames(1);
   EXPECT_EQ(Overlay(TestAdOverlay::kVideoName), nullptr);
@@ -167,7 +170,9 @@ TEST_F(DesktopHostTest, OverlayInterstitialClosesByItsControlAndTheBannerStays) 
   const std::vector<std::string> calls = Calls();
   ASSERT_GE(calls.size(), 9u);
   EXPECT_EQ(calls[0], "onInterstitialAdRequest");
-  EXPECT_EQ(calls[3], R"(onInterstitialAdShowSuccess({"eCPM":6.25,"adnName":"TidyNestTestNetwork","ritId":"test-interstitial"}))");
+  EXPECT_EQ(
+      calls[3],
+      R"(onInterstitialAdShowSuccess({"eCPM":6.25,"adnName":"TidyNestTestNetwork","ritId":"test-interstitial"}))");
   EXPECT_EQ(calls.back(), "onInterstitialAdClose");
 }
 

@@ -8,8 +8,8 @@
 #include "platform/ads/ad_keys.h"
 #include "platform/ads/ad_revenue.h"
 #include "platform/ads/reward_dispatch.h"
-#include "platform/analytics/json_text.h"
 #include "platform/analytics/debug_log_controller.h"
+#include "platform/analytics/json_text.h"
 
 using Codes = AnalyticsEventCodes;
 
@@ -17,7 +17,8 @@ AdCallbackObj::AdCallbackObj() {
   RegisterMessage("onRewardVideoAdRequest", [this] { onRewardVideoAdRequest(); });
   RegisterMessage("onRewardVideoAdLoad", [this] { onRewardVideoAdLoad(); });
   RegisterMessage("onRewardVideoAdShow", [this] { onRewardVideoAdShow(); });
-  RegisterMessage("onRewardVideoAdPlaySuccess", [this](const std::string& p) { onRewardVideoAdPlaySuccess(p); });
+  RegisterMessage("onRewardVideoAdPlaySuccess",
+                  [this](const std::string& p) { onRewardVideoAdPlaySuccess(p); });
   RegisterMessage("onRewardVideoAdClick", [this] { onRewardVideoAdClick(); });
   RegisterMessage("onRewardVideoAdClose", [this] { onRewardVideoAdClose(); });
   RegisterMessage("onRewardVideoAdReward", [] { onRewardVideoAdReward(); });
@@ -27,8 +28,10 @@ AdCallbackObj::AdCallbackObj() {
   RegisterMessage("onInterstitialAdReady", [this] { onInterstitialAdReady(); });
   RegisterMessage("onInterstitialAdFailed", [this](const std::string& p) { onInterstitialAdFailed(p); });
   RegisterMessage("onInterstitialAdShow", [this] { onInterstitialAdShow(); });
-  RegisterMessage("onInterstitialAdShowSuccess", [this](const std::string& p) { onInterstitialAdShowSuccess(p); });
-  RegisterMessage("onInterstitialAdShowFailed", [this](const std::string& p) { onInterstitialAdShowFailed(p); });
+  RegisterMessage("onInterstitialAdShowSuccess",
+                  [this](const std::string& p) { onInterstitialAdShowSuccess(p); });
+  RegisterMessage("onInterstitialAdShowFailed",
+                  [this](const std::string& p) { onInterstitialAdShowFailed(p); });
   RegisterMessage("onInterstitialAdClick", [this] { onInterstitialAdClick(); });
   RegisterMessage("onInterstitialAdClose", [this] { onInterstitialAdClose(); });
   RegisterMessage("onBannerAdRequest", [this] { onBannerAdRequest(); });
@@ -56,12 +59,13 @@ struct Format {
 };
 
 const Format kRewarded{&DebugLogController::getRewardedVideoAdCommonEntity, false,
-                       Codes::SDKCallback_RewardedVideo_OnAdRevenuePaidEvent, "激励视频广告确认收入日志上报：eCPM: ",
-                       "激励视频广告确认收入日志上报异常："};
+                       Codes::SDKCallback_RewardedVideo_OnAdRevenuePaidEvent,
+                       "激励视频广告确认收入日志上报：eCPM: ", "激励视频广告确认收入日志上报异常："};
 const Format kInterstitial{&DebugLogController::getInterstitialAdCommonEntity, false,
-                           Codes::SDKCallback_Interstitial_OnAdRevenuePaidEvent, "插屏广告确认收入日志上报：eCPM: ",
-                           "插屏广告确认收入日志上报异常："};
-const Format kBanner{&DebugLogController::getBannerAdCommonEntity, true, Codes::SDKCallback_Banner_OnAdRevenuePaidEvent,
+                           Codes::SDKCallback_Interstitial_OnAdRevenuePaidEvent,
+                           "插屏广告确认收入日志上报：eCPM: ", "插屏广告确认收入日志上报异常："};
+const Format kBanner{&DebugLogController::getBannerAdCommonEntity, true,
+                     Codes::SDKCallback_Banner_OnAdRevenuePaidEvent,
                      "Banner 广告确认收入日志上报：eCPM: ", "Banner 广告确认收入日志上报异常："};
 
 // Logs X (or X：param), then reports E under X while reporting is on. False

@@ -145,13 +145,17 @@ TEST_F(AdCallbackTest, CallbacksOnlyLogWhileTheSwitchIsOff) {
 TEST_F(AdCallbackTest, EveryCallbackAnswersByNameWithItsCode) {
   SetInt(kIsOpenLog.key, 1);
   const std::vector<std::pair<const char*, int>> table = {
-      {"onRewardVideoAdRequest", 22009}, {"onRewardVideoAdLoad", 22000},      {"onRewardVideoAdShow", 22010},
-      {"onRewardVideoAdClick", 22004},   {"onRewardVideoAdClose", 22008},     {"onRewardVideoAdFailed", 22001},
-      {"onRewardVideoAdPlayError", 22003}, {"onInterstitialAdRequest", 20008}, {"onInterstitialAdReady", 20000},
-      {"onInterstitialAdFailed", 20001}, {"onInterstitialAdShow", 20009},     {"onInterstitialAdShowFailed", 20003},
-      {"onInterstitialAdClick", 20004},  {"onInterstitialAdClose", 20007},    {"onBannerAdRequest", 24007},
-      {"onBannerAdReady", 24000},        {"onBannerAdShow", 24009},           {"onBannerAdShowFailed", 24010},
-      {"onBannerAdClick", 24002},        {"onBannerAdClose", 24011},          {"onBannerAdFailed", 24001}};
+      {"onRewardVideoAdRequest", 22009},   {"onRewardVideoAdLoad", 22000},
+      {"onRewardVideoAdShow", 22010},      {"onRewardVideoAdClick", 22004},
+      {"onRewardVideoAdClose", 22008},     {"onRewardVideoAdFailed", 22001},
+      {"onRewardVideoAdPlayError", 22003}, {"onInterstitialAdRequest", 20008},
+      {"onInterstitialAdReady", 20000},    {"onInterstitialAdFailed", 20001},
+      {"onInterstitialAdShow", 20009},     {"onInterstitialAdShowFailed", 20003},
+      {"onInterstitialAdClick", 20004},    {"onInterstitialAdClose", 20007},
+      {"onBannerAdRequest", 24007},        {"onBannerAdReady", 24000},
+      {"onBannerAdShow", 24009},           {"onBannerAdShowFailed", 24010},
+      {"onBannerAdClick", 24002},          {"onBannerAdClose", 24011},
+      {"onBannerAdFailed", 24001}};
   std::vector<int> expected;
   for (const auto& [method, code] : table) {
     EXPECT_TRUE(engine::SendMessage("AdCallback", method, "free text")) << method;
@@ -223,7 +227,8 @@ TEST_F(AdCallbackTest, RevenueStepsWaitForTheSwitch) {
 
 TEST_F(AdCallbackTest, OtherCallbacksFromAHostThreadRunByNameOnTheMainThread) {
   SetInt(kIsOpenLog.key, 1);
-  std::thread sdk([] { AdCallbackObj::ReceiveFromHostThread("AdCallback", "onRewardVideoAdClose", std::nullopt); });
+  std::thread sdk(
+      [] { AdCallbackObj::ReceiveFromHostThread("AdCallback", "onRewardVideoAdClose", std::nullopt); });
   sdk.join();
   EXPECT_TRUE(host_->events().empty());
   engine_->Step();
