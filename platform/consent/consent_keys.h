@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/analytics/analytics_keys.h"
+
 namespace ConsentKeys {
 
 // int, default 0: 1 once the first consent check has reached an answer.
@@ -14,8 +16,9 @@ inline constexpr const char* kIsEu = "IsEUName";
 // int, default 0: 1 once the player has accepted on a consent page.
 inline constexpr const char* kUserChoose = "UserChoose";
 // int, default 0: analytics data use (kAllowed or kRefused). While it is
-// kRefused no analytics record or milestone leaves the game.
-inline constexpr const char* kAnalytics = "ANALYTICS";
+// kRefused no analytics record or milestone leaves the game (the analytics
+// side reads the same key).
+inline constexpr const char* kAnalytics = kAnalyticsConsent.key;
 // int, default 0: advertising data use (kAllowed or kRefused); the
 // advertising consent handed to the native layer follows it.
 inline constexpr const char* kAdvertising = "ADVERTISING";
