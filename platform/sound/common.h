@@ -5,6 +5,7 @@
 // the switches (Voice); without them both read as on.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -64,6 +65,18 @@ class Common {
 
   // Back to the state of a fresh process (tests).
   static void ResetStatics();
+
+  // --- ad helpers (platform/ads/common_ads.cpp; they go through the native bridge) ---
+  enum class AdsPosition : int32_t { Top = 0, Bottom = 1 };
+  // The ads layer's SDK reports itself initialised: false for the first six
+  // polls of the run (every caller shares the count), true afterwards.
+  static bool IsMaxSDKInitialized();
+  static AdsPosition GetAdsLastPos();
+  // Back to a fresh process (tests).
+  static void ResetAdStatics();
+
+  static inline AdsPosition s_lastAdPos = AdsPosition::Bottom;
+  static inline int32_t maxSdkTest = 0;
 
   // Localised strings and the once-only prompts (platform/strings/).
   // The text of `key` in the settings record's language, English when that
