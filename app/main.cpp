@@ -31,7 +31,6 @@
 #include "game/game_manager.h"
 #include "platform/ads/ad_host_link.h"
 #include "platform/host/desktop_host.h"
-#include "platform/consent/consent_components.h"
 #include "platform/sound/qs_sound2d.h"
 
 namespace fs = std::filesystem;
@@ -213,7 +212,6 @@ int Run(const Options& o) {
   RegisterFixtureSceneComponents();
   RegisterSoundComponents();
   RegisterGameComponents();
-  RegisterConsentComponents();
   std::unique_ptr<engine::platform::Window> window;
   if (!o.headless) {
     std::string error;
