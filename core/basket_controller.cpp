@@ -296,6 +296,13 @@ void BasketController::ShowGuideArrow() {
     if (baskets[i]) baskets[i]->ShowArrow(true);
 }
 
+int32_t BasketController::ItemsLeft() const {
+  int32_t left = 0;
+  for (const auto& basket : baskets)
+    if (basket) left += std::max(basket->LastCount, 0);
+  return left;
+}
+
 std::string BasketController::GetSurpluses() const {
   std::string out;
   for (const auto& basket : baskets) {
