@@ -207,6 +207,7 @@ class GameManager : public engine::Component {
   // Progress reached 100 %: the HUD goes, the countdown stops and the camera
   // moves back before the end sequence.
   void EndByProgress();
+  bool endedByProgress_ = false;
   // The start screen's tap hint: an endless press, and back to rest.
   void PlayTapHint();
   void StopTapHint();

@@ -39,10 +39,9 @@ void GameManager::ChangeProgress(float value) {
     // many thresholds it crossed, so that the level always ends.
     if (!achieve1) LightStar(star1.get(), achieve1);
     if (!achieve2) LightStar(star2.get(), achieve2);
-    if (!achieve3) {
-      LightStar(star3.get(), achieve3);
-      if (GuideGateOpen()) EndByProgress();
-    }
+    if (!achieve3) LightStar(star3.get(), achieve3);
+    // Once: star 3 may still be lit from a fill the guidance held back.
+    if (GuideGateOpen() && !endedByProgress_) EndByProgress();
     return;
   }
 
@@ -69,6 +68,7 @@ bool GameManager::AllItemsPlaced() const {
 }
 
 void GameManager::EndByProgress() {
+  endedByProgress_ = true;
   HideUI();
   engine::PlayerPrefs::SetInt("CuntDown", 0);
   engine::Ref<GameManager> self(this);

@@ -255,6 +255,25 @@ INSTANTIATE_TEST_SUITE_P(
                       {ItemType::Towel, ItemType::Towel, ItemType::Dress, ItemType::Dress}}),
     [](const ::testing::TestParamInfo<FillOrderCase>& info) { return std::string(info.param.name); });
 
+// The fill that guidance held back leaves star 3 lit; when progress falls
+// (one star goes out per change) and the level fills again with the gate
+// open, the level ends.
+TEST_F(GameProgressTest, AFillAfterTheGuidanceGateOpensEndsTheLevel) {
+  GameManager& gm = Started();
+  GameManager::needGuide = true;
+  GameManager::step = GuideStep::Step8;
+  SetRatio(gm, 1.0f);
+  SetRatio(gm, 0.7f);
+  ASSERT_FALSE(gm.achieve2);
+  ASSERT_TRUE(gm.achieve3) << "one star per change: star 3 goes out on the next one";
+  GameManager::step = GuideStep::Step10;
+  SetRatio(gm, 1.0f);
+  EXPECT_TRUE(gm.achieve1 && gm.achieve2 && gm.achieve3);
+  EXPECT_EQ(gm.door->alpha(), 1);
+  ASSERT_TRUE(RunUntil([] { return Success::Instance != nullptr; }, 6));
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(GameManager::levelSaveKey), 2);
+}
+
 TEST_F(GameProgressTest, FinishButtonShowsTheFullLookAndPulses) {
   GameManager& gm = Started();
   gm.ChangeFinishState(true);
