@@ -161,11 +161,16 @@ void BasketController::OnPointerDown(PointerEventData& data, GameObject& obj) {
 
 void BasketController::OnDrag(PointerEventData& data, GameObject& obj) {
   moved = true;
-  Vector3 pos = transform().position();
-  float x = defaultPos.x + (PointerWorldX(data, obj) - pressPos);
-  x = std::min(x, moveLimit.y);
-  x = std::max(x, moveLimit.x);
-  transform().SetPosition(Vector3(x, pos.y, pos.z));
+  // Bounds that meet or cross (a row of three baskets or fewer; two baskets
+  // give the second as the left bound and the first as the right) leave no
+  // room to scroll: the row stays where it is.
+  if (moveLimit.x < moveLimit.y) {
+    Vector3 pos = transform().position();
+    float x = defaultPos.x + (PointerWorldX(data, obj) - pressPos);
+    x = std::min(x, moveLimit.y);
+    x = std::max(x, moveLimit.x);
+    transform().SetPosition(Vector3(x, pos.y, pos.z));
+  }
   if (SwipeHint(GameManagerInstance())) EndGuidance();
 }
 
@@ -294,6 +299,13 @@ void BasketController::ShowGuideArrow() {
   showArrow = true;
   for (size_t i = 1; i <= 2 && i < baskets.size(); ++i)
     if (baskets[i]) baskets[i]->ShowArrow(true);
+}
+
+int32_t BasketController::ItemsLeft() const {
+  int32_t left = 0;
+  for (const auto& basket : baskets)
+    if (basket) left += std::max(basket->LastCount, 0);
+  return left;
 }
 
 std::string BasketController::GetSurpluses() const {

@@ -70,6 +70,8 @@ class BasketController : public engine::Component {
   void HideArrow();
   // Arrows on the second and third baskets.
   void ShowGuideArrow();
+  // Items still in the baskets (every basket's LastCount).
+  int32_t ItemsLeft() const;
   // Every basket's GetRate, joined with ",".
   std::string GetSurpluses() const;
   // Keeps the row clear of a banner ad (every frame).

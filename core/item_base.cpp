@@ -90,11 +90,13 @@ engine::Routine ItemBase::ShowItem(Ref<ItemBasket> fromBasket, std::vector<UnitC
                                    Vector3 /*pos*/, int32_t top) {
   IGameManager* gm = GameManagerInstance();
   if (gm) gm->TouchFeedback(1);
-  if (gm && fromBasket) gm->ChangeProgress(fromBasket->weight);
+  // The basket hands its object out first, so that progress sees the row
+  // as it is after this placement (the last one empties it).
   if (fromBasket) {
     engine::GameObject* handed = fromBasket->PlaceItem();
     relatedBasketObj = handed;
   }
+  if (gm && fromBasket) gm->ChangeProgress(fromBasket->weight);
   basket = fromBasket;
   placedCubes = std::move(cubes);
   topIndex = top;

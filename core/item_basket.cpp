@@ -251,6 +251,7 @@ void ItemBasket::DoReplace(const ItemsStoreTemplate& offer) {
     engine::Debug::LogError("TryParse Failed Or Path Is Null!");
     return;
   }
+  if (!ReplaceItems(row->path, SkinKey(kind, offer.type))) return;
   if (kind != type) {
     type = kind;
     DressLook(frame ? frame->transform().localEulerAngles() : Vector3());
@@ -258,7 +259,6 @@ void ItemBasket::DoReplace(const ItemsStoreTemplate& offer) {
   newUnlock = true;
   isReplaced = true;
   skinIndex = offer.type;
-  ReplaceItems(row->path);
 }
 
 void ItemBasket::RandomReplace() {
@@ -273,12 +273,13 @@ void ItemBasket::RandomReplace() {
   if (pick == 0) return;  // the unskinned look
   auto skin = SkinItemTemplateData::Instance()->Tem(SkinKey(type, pick));
   if (!skin || skin->path.empty()) return;
+  if (!ReplaceItems(skin->path, SkinKey(type, pick))) return;
   isReplaced = true;
   skinIndex = pick;
-  ReplaceItems(skin->path);
 }
 
-void ItemBasket::ReplaceItems(const std::string& path) {
+bool ItemBasket::ReplaceItems(const std::string& path, const std::string& skin) {
+  size_t replaced = 0;
   for (Ref<GameObject>& slot : items) {
     GameObject* old = slot.get();
     if (!old) continue;
@@ -296,7 +297,16 @@ void ItemBasket::ReplaceItems(const std::string& path) {
     if (from.parent()) to.SetSiblingIndex(from.GetSiblingIndex());
     slot = made;
     engine::Destroy(old);
+    ++replaced;
   }
+  // A skin that changed nothing is not worn: placing from the basket would
+  // look for the skin's models and ghost, which are not there either.
+  if (replaced == 0 && !items.empty()) {
+    engine::Debug::LogError("Skin " + skin + " has no model at '" + path + "': the " +
+                            std::string(ToString(type)) + " basket keeps its plain look");
+    return false;
+  }
+  return true;
 }
 
 // ---------------------------------------------------------------- task lock

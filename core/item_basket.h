@@ -103,8 +103,9 @@ class ItemBasket : public engine::Component {
  private:
   // Frame angles and the kind's sprites.
   void DressLook(engine::Vector3 eulerAngles);
-  // Replaces every shown object by the skin model at `path` ("*" stands for
-  // the old object's name).
-  void ReplaceItems(const std::string& path);
+  // Replaces every shown object by the model of `skin` ("Dress_2") at
+  // `path` ("*" stands for the old object's name). False, with one log line,
+  // when no object could be replaced.
+  bool ReplaceItems(const std::string& path, const std::string& skin);
   engine::Routine OpenLockRoutine();
 };

@@ -6,30 +6,31 @@
 using namespace engine;
 
 bool TemplateDataBase::LoadRows(std::string_view path, const std::function<void(Archive&)>& readRow) {
-  const std::string failed = std::string(path) + " format not RIGHT or not EXIST!";
-  std::string problem;  // what is wrong with a row; the store reports unreadable files itself
   std::optional<Json> table = Resources::LoadTable(path);
-  if (table) {
-    size_t i = 0;
-    for (Json& record : *table) {
-      std::string where = std::string(path) + " row " + std::to_string(i++);
-      if (!record.is_object()) {
-        problem = where + ": expected a record";
-        break;
-      }
-      try {
-        Archive ar(record, true, nullptr, where);
-        readRow(ar);
-      } catch (const std::exception& e) {  // SerializeError: a field of the wrong type
-        problem = e.what();
-        break;
-      }
-    }
-    if (problem.empty()) return true;
+  if (!table) {
+    // The store has said what is wrong with the file, if it was there.
+    Debug::LogError(std::string(path) + " format not RIGHT or not EXIST!");
+    return false;
   }
-  Debug::LogError(failed);
-  if (!problem.empty()) Debug::LogWarning(problem);
-  return false;
+  // A bad row is skipped with one line naming the table, the row and the
+  // field; the other rows stay.
+  size_t i = 0;
+  for (Json& record : *table) {
+    std::string where = std::string(path) + " row " + std::to_string(i++);
+    if (!record.is_object()) {
+      Debug::LogError(where + ": expected a record; the row is skipped");
+      continue;
+    }
+    if (auto key = record.find("key"); key != record.end() && key->is_string())
+      where += " (key \"" + key->get<std::string>() + "\")";
+    try {
+      Archive ar(record, true, nullptr, where);
+      readRow(ar);
+    } catch (const std::exception& e) {  // SerializeError: a field of the wrong type
+      Debug::LogError(std::string(e.what()) + "; the row is skipped");
+    }
+  }
+  return true;
 }
 
 void TemplateDataBase::LogDuplicateKey(const std::string& path, const std::string& key) {

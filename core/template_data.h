@@ -62,8 +62,10 @@ class TemplateDataBase {
 
  protected:
   // Loads the table at `path` and hands every record to `readRow`, which may
-  // throw engine::SerializeError for a field of the wrong type. False, with
-  // the table's error logged, when nothing usable loads.
+  // throw engine::SerializeError for a field of the wrong type. A record that
+  // is not a record, or that throws, is skipped with one error line naming
+  // the table, the row and the field. False, with the table's error logged,
+  // when the file is missing or is not a JSON array.
   static bool LoadRows(std::string_view path, const std::function<void(engine::Archive&)>& readRow);
   static void LogDuplicateKey(const std::string& path, const std::string& key);
   static std::string JoinKey(std::initializer_list<std::string_view> parts);

@@ -42,6 +42,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
   resources_ = std::make_unique<ResourceStore>(config_.assetsRoot);
   prefs_ = PrefsStore::InMemory();
   wallLast_ = WallSeconds();
+  time_.wallClockStart = std::chrono::system_clock::now();
 }
 
 Engine::~Engine() {

@@ -9,6 +9,7 @@
 // the wall clock.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -51,6 +52,7 @@ struct TimeState {
   float maximumDeltaTime = 1.0f / 3.0f;
   int frameCount = 0;
   bool inFixedStep = false;
+  std::chrono::system_clock::time_point wallClockStart;  // system clock when the engine started
 };
 
 class Engine {

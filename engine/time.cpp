@@ -12,6 +12,12 @@ float time() { return static_cast<float>(T().inFixedStep ? T().fixedTime : T().t
 float unscaledTime() { return static_cast<float>(T().unscaledTime); }
 double timeAsDouble() { return T().inFixedStep ? T().fixedTime : T().time; }
 double realtimeSinceStartup() { return T().realtimeSinceStartup; }
+std::chrono::system_clock::time_point now() {
+  Engine* e = Engine::CurrentOrNull();
+  if (!e || !e->config().virtualClock) return std::chrono::system_clock::now();
+  const std::chrono::duration<double> since(e->time().realtimeSinceStartup);
+  return e->time().wallClockStart + std::chrono::duration_cast<std::chrono::system_clock::duration>(since);
+}
 float fixedDeltaTime() { return T().fixedDeltaTime; }
 void SetFixedDeltaTime(float seconds) { T().fixedDeltaTime = seconds; }
 float fixedTime() { return static_cast<float>(T().fixedTime); }

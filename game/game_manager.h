@@ -181,6 +181,8 @@ class GameManager : public engine::Component {
   static int32_t DisplayedLevel(int32_t level, int32_t loop);
   // The progress ratio progress / total (0 while the level has no items).
   float Rate() const;
+  // Every item of the level's basket row has been placed.
+  bool AllItemsPlaced() const;
 
   // --- cash, settings and gates ---
   void InitCash();
@@ -209,6 +211,10 @@ class GameManager : public engine::Component {
   // Press and release scale a button to 0.875 and back (0.15 s each).
   void WirePressScale(UIEvent* button, engine::Transform* scaled, std::function<void()> onReleased = {});
   void LevelExit();
+  // Progress reached 100 %: the HUD goes, the countdown stops and the camera
+  // moves back before the end sequence.
+  void EndByProgress();
+  bool endedByProgress_ = false;
   // The start screen's tap hint: an endless press, and back to rest.
   void PlayTapHint();
   void StopTapHint();

@@ -1,5 +1,7 @@
 // Progress and stars: the bar's fill and arrow, the three stars, and the
 // next and complete buttons that progress shows; the bar's slides.
+#include "core/basket_controller.h"
+#include "core/level_controller.h"
 #include "core/ui_event.h"
 #include "engine/particle_system.h"
 #include "engine/player_prefs.h"
@@ -18,6 +20,11 @@ constexpr float kStarPulseScale = 1.5f;
 
 void GameManager::ChangeProgress(float value) {
   progress += value;
+  // The sums run in different orders (placing order here, basket order in
+  // the total), so fractional weights can leave the ratio a rounding step
+  // short of 1. With every item in, the level is exactly full.
+  const bool full = AllItemsPlaced() || Rate() >= Star3Height;
+  if (full) progress = total;
   const float r = Rate();
   padding.w = kBarLength - kBarLength * r;
   if (engine::RectMask2D* m = mask.get()) m->padding = padding;
@@ -27,7 +34,18 @@ void GameManager::ChangeProgress(float value) {
     a->SetLocalPosition(arrowPos + engine::Vector3(0, kBarLength * r, 0));
   ShowComplete(r >= CompleteHeight);
 
-  // At most one star changes per call.
+  if (full && total > 0) {
+    // The step that fills the level lights every star still out, however
+    // many thresholds it crossed, so that the level always ends.
+    if (!achieve1) LightStar(star1.get(), achieve1);
+    if (!achieve2) LightStar(star2.get(), achieve2);
+    if (!achieve3) LightStar(star3.get(), achieve3);
+    // Once: star 3 may still be lit from a fill the guidance held back.
+    if (GuideGateOpen() && !endedByProgress_) EndByProgress();
+    return;
+  }
+
+  // Otherwise at most one star changes per call.
   if (r >= Star1Height && !achieve1) {
     if (GuideGateOpen()) ShowNext(true);
     LightStar(star1.get(), achieve1);
@@ -38,22 +56,28 @@ void GameManager::ChangeProgress(float value) {
     LightStar(star2.get(), achieve2);
   } else if (r < Star2Height && achieve2) {
     UnlightStar(star2.get(), achieve2);
-  } else if (r >= Star3Height && !achieve3) {
-    LightStar(star3.get(), achieve3);
-    if (GuideGateOpen()) {
-      HideUI();
-      engine::PlayerPrefs::SetInt("CuntDown", 0);
-      engine::Ref<GameManager> self(this);
-      StartCoroutine(MoveBackCamera(
-          1.5f,
-          [self] {
-            if (self) self->LevelFinish();
-          },
-          true));
-    }
   } else if (r < Star3Height && achieve3) {
     UnlightStar(star3.get(), achieve3);
   }
+}
+
+bool GameManager::AllItemsPlaced() const {
+  const LevelController* c = levelController.get();
+  const BasketController* row = c ? c->basketController.get() : nullptr;
+  return row && !row->baskets.empty() && row->ItemsLeft() == 0;
+}
+
+void GameManager::EndByProgress() {
+  endedByProgress_ = true;
+  HideUI();
+  engine::PlayerPrefs::SetInt("CuntDown", 0);
+  engine::Ref<GameManager> self(this);
+  StartCoroutine(MoveBackCamera(
+      1.5f,
+      [self] {
+        if (self) self->LevelFinish();
+      },
+      true));
 }
 
 void GameManager::LightStar(engine::Image* star, bool& flag) {

@@ -197,7 +197,12 @@ void Success::ActiveStar(int32_t i) {
   GameManager::PlaySound("SFX:stars");
   GameManager::TouchFeedback(2);
   if (i >= 0 && i < static_cast<int32_t>(stars.size()) && stars[i]) stars[i]->SetActive(true);
-  SetInt("start" + std::to_string(GetInt("currentv", 0)), i);
+  const std::string key = StarRecordKey(GetInt("currentv", 0));
+  if (GetInt(key, -1) < i) SetInt(key, i);
+}
+
+std::string Success::StarRecordKey(int32_t displayedLevel) {
+  return kStarRecordPrefix + std::to_string(displayedLevel);
 }
 
 int32_t Success::GetSubSeconds(std::chrono::system_clock::time_point start,

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/component.h"
@@ -33,6 +34,12 @@ class Success : public engine::Component {
   static constexpr float kArrowLimit = 270;
   static constexpr float kBandOuter = 195;  // beyond: 2x
   static constexpr float kBandInner = 85;   // within: 5x, between: 3x
+
+  // The star record of displayed level n is stored under this prefix
+  // followed by n ("start12"): the index 0..2 of the best star won there;
+  // absent when no star was ever won.
+  static constexpr const char* kStarRecordPrefix = "start";
+  static std::string StarRecordKey(int32_t displayedLevel);
 
   // --- scene references ---
   engine::Ref<engine::Transform> popup;
@@ -76,6 +83,8 @@ class Success : public engine::Component {
   // Pays the multiplied reward (after its video, or at once when videos are off).
   void RewardedWatchedv();
 
+  // Shows star i and raises the level's star record to i (a record is
+  // never lowered by a replay with fewer stars).
   void ActiveStar(int32_t i);
   engine::Routine Wave(float rate);
   engine::Routine TryToOpenItemStore();

@@ -165,6 +165,29 @@ TEST_F(BasketRowTest, ADragScrollsTheRowWithinItsBoundsAndSelectsNothing) {
   EXPECT_EQ(row->select.get(), &Basket(2)) << "a later tap selects again";
 }
 
+// Rows too short to scroll: with two baskets the bounds cross (the second
+// basket's x is right of the first's), with three they meet at the middle.
+// A drag either way leaves the row where it is, and a later tap still selects.
+TEST_F(BasketRowTest, ARowWithoutRoomToScrollStaysPutWhenDragged) {
+  const std::vector<std::vector<ItemType>> rows{{ItemType::Dress, ItemType::Shirt}, kThree};
+  for (const std::vector<ItemType>& kinds : rows) {
+    SCOPED_TRACE(std::to_string(kinds.size()) + " baskets");
+    MakeRow(kinds);
+    EXPECT_GE(row->moveLimit.x, row->moveLimit.y);
+    const Vector3 start = row->transform().position();
+    for (float dx : {60.0f, -60.0f, 800.0f}) {
+      Drag(Basket(0), dx);
+      EXPECT_FLOAT_EQ(row->transform().position().x, start.x) << "drag of " << dx;
+    }
+    EXPECT_FALSE(row->select);
+    Tap(Basket(1));
+    EXPECT_EQ(row->select.get(), &Basket(1));
+    engine::DestroyImmediate(&level->gameObject());
+    engine::DestroyImmediate(&row->gameObject());
+    engine::DestroyImmediate(&camera->gameObject());
+  }
+}
+
 // ---------------------------------------------------------------- moving in and out
 
 TEST_F(BasketRowTest, MovingInAndOutBlocksTheBasketsUntilTheMoveEnds) {

@@ -274,6 +274,38 @@ TEST_F(BasketTest, AnOfferWithoutAKindOrAModelLeavesTheBasketAsItIs) {
   }
 }
 
+// Dress_1 has a skin row whose models are missing: no object changes, so
+// the basket must not count as wearing it (placing from it would look for
+// the skin's models and ghost and place nothing).
+TEST_F(BasketTest, ASkinWithoutModelsIsNotWornAndSaysSoOnce) {
+  engine::PlayerPrefs::SetInt("Dress_1", 1);
+  for (const bool bought : {true, false}) {
+    SCOPED_TRACE(bought ? "bought in the store" : "drawn at random");
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+      engine::Random::InitState(seed);
+      ItemBasket& basket = MakeBasket(ItemType::Dress, 3);
+      basket.Init({}, true);
+      const auto before = basket.items;
+      engine::LogCapture log;
+      if (bought) {
+        basket.DoReplace(Offer("Dress", 1, "Dress"));
+      } else {
+        basket.RandomReplace();
+      }
+      EXPECT_FALSE(basket.isReplaced);
+      EXPECT_EQ(basket.skinIndex, 0);
+      EXPECT_FALSE(basket.newUnlock);
+      EXPECT_EQ(basket.items, before);
+      EXPECT_LE(log.Count("Dress_1"), 1);
+      if (bought) {
+        EXPECT_EQ(log.Count("Skin Dress_1 has no model at 'Prefabs/Skin/Dress_1/*'"), 1);
+        EXPECT_EQ(log.Count("the Dress basket keeps its plain look"), 1);
+      }
+      engine::DestroyImmediate(&basket.gameObject());
+    }
+  }
+}
+
 TEST_F(BasketTest, ARandomSkinIsTheUnskinnedLookOrAnOwnedSkinEachEquallyLikely) {
   // Dress has 3 skins; only skin 2 is owned.
   engine::PlayerPrefs::SetInt("Dress_2", 1);

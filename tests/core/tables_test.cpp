@@ -199,14 +199,43 @@ TEST_F(TablesTest, MissingDefaultTableReadsAsEmptyAndIsRetriedOnEveryRead) {
 }
 
 TEST_F(TablesTest, MalformedTableEmptiesTheTable) {
-  for (const char* path :
-       {"Config/NotJson", "Config/NotArray", "Config/WrongFieldType", "Config/RowNotRecord"}) {
+  for (const char* path : {"Config/NotJson", "Config/NotArray"}) {
     ASSERT_TRUE(ItemsTemplateData::Reload("Config/ItemsTemplateData"));
     LogCapture log;
     EXPECT_FALSE(ItemsTemplateData::Reload(path)) << path;
     EXPECT_TRUE(log.Contains(std::string(path) + " format not RIGHT or not EXIST!")) << path;
     EXPECT_EQ(log.Count("format not RIGHT"), 1) << path;
     EXPECT_FALSE(ItemsTemplateData::IsLoaded()) << path;
+  }
+}
+
+// Both fixtures hold a good Dress row and a bad second row: only the bad row
+// goes, with one error line that names the table, the row and the field.
+TEST_F(TablesTest, ABadRowIsSkippedAndTheOtherRowsStay) {
+  struct Case {
+    const char* path;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"Config/WrongFieldType",
+       "Config/WrongFieldType row 1 (key \"Shirt\"): field 'Length': expected a whole number"},
+      {"Config/RowNotRecord", "Config/RowNotRecord row 1: expected a record"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    LogCapture log;
+    ASSERT_TRUE(ItemsTemplateData::Reload(c.path));
+    auto table = ItemsTemplateData::Instance();
+    ASSERT_EQ(table->data.size(), 1u);
+    ASSERT_NE(table->Tem("Dress"), nullptr);
+    EXPECT_EQ(table->Tem("Dress")->Height, 4);
+    EXPECT_EQ(table->Tem("Shirt"), nullptr);
+    std::vector<std::string> errors;
+    for (const LogLine& line : log.lines())
+      if (line.level >= LogLevel::Warning) errors.push_back(line.text);
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find(c.line), std::string::npos) << errors[0];
+    EXPECT_EQ(log.Count("format not RIGHT"), 0);
   }
 }
 

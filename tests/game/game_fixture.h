@@ -168,6 +168,10 @@ class GameTest : public ::testing::Test {
 
   static float LocalX(const engine::Ref<UIEvent>& button) { return button->transform().localPosition().x; }
 
+  // This test's content root (its files are links: replace a file, never
+  // write into it).
+  const fs::path& contentRoot() const { return root_; }
+
  private:
   fs::path root_;
   std::unique_ptr<engine::Engine> engine_;

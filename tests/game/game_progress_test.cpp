@@ -3,19 +3,26 @@
 // guidance gate holds the level-leaving buttons and the end back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <ostream>
 #include <vector>
 
+#include "core/basket_controller.h"
+#include "core/item_basket.h"
 #include "engine/particle_system.h"
 #include "engine/resources.h"
+#include "engine/serialize.h"
 #include "engine/texture.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/mask.h"
+#include "engine/ui/text.h"
 #include "game_fixture.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using game_fixture::GameTest;
 
 class GameProgressTest : public GameTest {
@@ -72,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
     Ratios, GameStarOrderTest,
     ::testing::Values(StarCase{"BelowTheFirstStar", {0.3f, 0.54f}, false, false, false, false, false},
                       StarCase{"OneBigStepLightsOnlyStarOne", {0.5f, 0.85f}, true, false, false, true, true},
+                      // The step that fills the level lights every star (and the HUD goes).
+                      StarCase{"AFillingStepLightsEveryStar", {0.5f, 1.0f}, true, true, true, false, false},
                       StarCase{"StarTwoOnTheNextChange", {0.5f, 0.85f, 0.85f}, true, true, false, true, true},
                       StarCase{"CompleteAtSeventyFive", {0.6f, 0.75f}, true, false, false, true, true},
                       StarCase{"NotCompleteJustBelow", {0.6f, 0.74f}, true, false, false, true, false},
@@ -153,8 +162,8 @@ TEST_F(GameProgressTest, ClosedGuidanceGateLightsTheThirdStarButKeepsTheLevelOpe
   GameManager& gm = Started();
   GameManager::needGuide = true;
   GameManager::step = GuideStep::Step3;
-  for (int i = 0; i < 3; ++i) SetRatio(gm, 1.0f);
-  EXPECT_TRUE(gm.achieve3);
+  SetRatio(gm, 1.0f);
+  EXPECT_TRUE(gm.achieve1 && gm.achieve2 && gm.achieve3);
   EXPECT_FALSE(gm.showComplete);
   Run(0.5);
   EXPECT_NEAR(LocalX(gm.next), 100, 0.5);
@@ -164,6 +173,105 @@ TEST_F(GameProgressTest, ClosedGuidanceGateLightsTheThirdStarButKeepsTheLevelOpe
   Run(5);
   EXPECT_FALSE(Success::Instance);
   EXPECT_EQ(engine::PlayerPrefs::GetInt(GameManager::levelSaveKey), 1);
+}
+
+// Level 3 of the fixtures: two dresses, then two towels in the row. Each
+// placement goes the way an item's does (the basket hands its object out,
+// then progress grows by the basket's weight).
+struct FillOrderCase {
+  const char* name;
+  float dressWeight, towelWeight;
+  std::vector<ItemType> order;
+  friend void PrintTo(const FillOrderCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class GameLevelEndTest : public GameProgressTest, public ::testing::WithParamInterface<FillOrderCase> {
+ protected:
+  // The fixture items table with the two weights.
+  void SetWeights(float dress, float towel) {
+    const fs::path file = contentRoot() / "config" / "itemstemplatedata.json";
+    std::ifstream in(file);
+    engine::Json rows = engine::Json::parse(in);
+    in.close();
+    for (engine::Json& row : rows) {
+      if (row["key"] == "Dress") row["Weight"] = dress;
+      if (row["key"] == "Towel") row["Weight"] = towel;
+    }
+    fs::remove(file);  // a link to the source fixture: replace, do not write through
+    std::ofstream(file) << rows.dump(1);
+    engine::Resources::UnloadUnusedAssets();  // the table text read at start-up goes
+    GameManager::LoadTemplate();
+  }
+};
+
+TEST_P(GameLevelEndTest, PlacingEveryItemFillsTheLevelExactlyAndEndsIt) {
+  const FillOrderCase& c = GetParam();
+  SetWeights(c.dressWeight, c.towelWeight);
+  GameManager& gm = Load(3);
+  Tap(gm.tapToStart);
+  Run(1);
+  ASSERT_TRUE(gm.levelController && gm.levelController->basketController);
+  BasketController& row = *gm.levelController->basketController;
+  ASSERT_FLOAT_EQ(gm.total, 2 * c.dressWeight + 2 * c.towelWeight);
+  IGameManager* hooks = GameManagerInstance();
+  ASSERT_TRUE(hooks);
+
+  for (size_t i = 0; i < c.order.size(); ++i) {
+    ASSERT_FALSE(gm.achieve3) << "before placement " << i;
+    auto basket = std::find_if(row.baskets.begin(), row.baskets.end(),
+                               [&](const engine::Ref<ItemBasket>& b) { return b && b->type == c.order[i]; });
+    ASSERT_NE(basket, row.baskets.end());
+    ASSERT_TRUE((*basket)->PlaceItem());
+    hooks->ChangeProgress((*basket)->weight);
+    e().Step();
+  }
+  EXPECT_EQ(row.ItemsLeft(), 0);
+  EXPECT_EQ(gm.progress, gm.total);
+  EXPECT_EQ(gm.Rate(), 1.0f);
+  EXPECT_TRUE(gm.achieve1 && gm.achieve2 && gm.achieve3);
+  EXPECT_EQ(gm.door->alpha(), 1) << "the end sequence has begun";
+
+  ASSERT_TRUE(RunUntil([] { return Success::Instance != nullptr; }, 6));
+  Success& s = *Success::Instance;
+  ASSERT_TRUE(RunUntil([&] { return s.text->text() != "0%" && s.begin; }, 8));
+  EXPECT_EQ(s.text->text(), "100%");
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("progress"), 100);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("start3", -1), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, GameLevelEndTest,
+    ::testing::Values(
+        // 0.1 + 0.1 + 0.7 + 0.7 in floats is a rounding step short of the
+        // total 2 x 0.1 + 2 x 0.7.
+        FillOrderCase{"FractionalWeights",
+                      0.1f,
+                      0.7f,
+                      {ItemType::Dress, ItemType::Dress, ItemType::Towel, ItemType::Towel}},
+        // The last dress takes the ratio from 2/3 past 0.8 and 1 at once.
+        FillOrderCase{"AHeavyLastItemCrossesTwoStars",
+                      2.0f,
+                      1.0f,
+                      {ItemType::Towel, ItemType::Towel, ItemType::Dress, ItemType::Dress}}),
+    [](const ::testing::TestParamInfo<FillOrderCase>& info) { return std::string(info.param.name); });
+
+// The fill that guidance held back leaves star 3 lit; when progress falls
+// (one star goes out per change) and the level fills again with the gate
+// open, the level ends.
+TEST_F(GameProgressTest, AFillAfterTheGuidanceGateOpensEndsTheLevel) {
+  GameManager& gm = Started();
+  GameManager::needGuide = true;
+  GameManager::step = GuideStep::Step8;
+  SetRatio(gm, 1.0f);
+  SetRatio(gm, 0.7f);
+  ASSERT_FALSE(gm.achieve2);
+  ASSERT_TRUE(gm.achieve3) << "one star per change: star 3 goes out on the next one";
+  GameManager::step = GuideStep::Step10;
+  SetRatio(gm, 1.0f);
+  EXPECT_TRUE(gm.achieve1 && gm.achieve2 && gm.achieve3);
+  EXPECT_EQ(gm.door->alpha(), 1);
+  ASSERT_TRUE(RunUntil([] { return Success::Instance != nullptr; }, 6));
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(GameManager::levelSaveKey), 2);
 }
 
 TEST_F(GameProgressTest, FinishButtonShowsTheFullLookAndPulses) {

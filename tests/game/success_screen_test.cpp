@@ -96,6 +96,32 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{"OverfullIsFull", 1.7f, {true, true, true}, 100, "100%", 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A replay keeps the best star won on the level.
+struct RecordCase {
+  const char* name;
+  std::optional<int32_t> before;  // "start{n}" before the screen opens
+  float rate;
+  int32_t after;
+};
+void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
+
+class SuccessStarRecordTest : public SuccessTest, public ::testing::WithParamInterface<RecordCase> {};
+
+TEST_P(SuccessStarRecordTest, TheRecordNeverGoesDown) {
+  const RecordCase& c = GetParam();
+  if (c.before) SetInt(kStarKey, *c.before);
+  Open(c.rate);
+  Run(kFillDone);
+  EXPECT_EQ(GetInt(kStarKey, -1), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replays, SuccessStarRecordTest,
+                         ::testing::Values(RecordCase{"FewerStarsKeepTheBest", 2, 0.6f, 2},
+                                           RecordCase{"TheSameStarsKeepIt", 1, 0.85f, 1},
+                                           RecordCase{"MoreStarsRaiseIt", 0, 1.0f, 2},
+                                           RecordCase{"TheFirstWinWritesIt", std::nullopt, 0.8f, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SuccessOpenTest, SecondStarAtRate08WaitsForTheFillToReachIt) {
   Success& s = Open(0.8f);
   Run(2.2);  // the fill started at 1.25 s and is not over yet
