@@ -19,6 +19,7 @@
 #include "app/bot/bot_session.h"
 #include "core/core_components.h"
 #include "core/fixture_scene.h"
+#include "engine/data_folder_lock.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/platform/window.h"
@@ -188,11 +189,24 @@ int Run(const Options& o) {
     return kExitSetup;
   }
 
+  // One copy of the game per data folder: a second one would overwrite the
+  // first one's progress. The lock goes when this process ends, however.
+  const engine::DataFolderLock lock = engine::DataFolderLock::Acquire(dataDir);
+  if (lock.state() == engine::DataFolderLock::State::InUse) {
+    std::cerr << "tidynest: the data folder " << dataDir << " is in use by another copy of the game ("
+              << (lock.holder() ? "process " + std::to_string(lock.holder()) : std::string("process unknown"))
+              << "); close it or pass another --data-dir\n";
+    return kExitSetup;
+  }
+  if (lock.state() == engine::DataFolderLock::State::Unavailable)
+    engine::Debug::Log("The data folder is not locked (" + lock.problem() + ")");
+  std::unique_ptr<engine::PrefsStore> prefs = engine::PrefsStore::Open(dataDir);
+
   // The auto-player plans its levels before the game's engine starts.
   std::unique_ptr<bot::BotSession> autoPlayer;
   if (o.bot.enabled()) {
     std::string error;
-    autoPlayer = bot::BotSession::Prepare(o.bot, {o.assets, dataDir, o.scene, o.seed, o.bot.levels}, error);
+    autoPlayer = bot::BotSession::Prepare(o.bot, {o.assets, *prefs, o.scene, o.seed, o.bot.levels}, error);
     if (!autoPlayer) {
       std::cerr << "tidynest: the auto-player cannot play: " << error << "\n";
       return kExitSetup;
@@ -226,7 +240,7 @@ int Run(const Options& o) {
   }
   engine::Debug::Log("TidyNest " + config.version + ": data " + dataDir + ", content " + o.assets +
                      ", seed " + std::to_string(o.seed) + (o.headless ? ", headless" : ", window"));
-  e.SetPrefs(engine::PrefsStore::Open(dataDir));
+  e.SetPrefs(std::move(prefs));
   // The host activity that shows the ads and keeps the analytics records.
   const AdsMode adsMode = o.ads.empty() ? (o.headless ? AdsMode::Instant : AdsMode::Overlay) : *ParseAdsMode(o.ads);
   HostActivity::SetCurrent(MakeDesktopHost(adsMode, dataDir));

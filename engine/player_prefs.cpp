@@ -20,4 +20,5 @@ bool HasKey(const std::string& key) { return Store().HasKey(key); }
 void DeleteKey(const std::string& key) { Store().DeleteKey(key); }
 void DeleteAll() { Store().DeleteAll(); }
 void Save() { Store().Save(); }
+Batch::Batch() : batch_(Store()) {}
 }  // namespace engine::PlayerPrefs

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "engine/prefs.h"
 
 namespace engine::PlayerPrefs {
 void SetInt(const std::string& key, int32_t value);
@@ -15,4 +18,16 @@ bool HasKey(const std::string& key);
 void DeleteKey(const std::string& key);
 void DeleteAll();
 void Save();
+
+// Writes made while one lives commit together (PrefsStore::Batch on the
+// running engine's store).
+class Batch {
+ public:
+  Batch();
+  Batch(const Batch&) = delete;
+  Batch& operator=(const Batch&) = delete;
+
+ private:
+  PrefsStore::Batch batch_;
+};
 }  // namespace engine::PlayerPrefs

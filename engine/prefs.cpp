@@ -1,280 +1,160 @@
+// The settings store's reads, writes and batches. Opening a file (checks,
+// read-only copies, setting a damaged file aside) is in prefs_open.cpp.
 #include "engine/prefs.h"
 
-#include <sqlite3.h>
-
+#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <ctime>
-#include <iterator>
-#include <stdexcept>
-#include <system_error>
+#include <cstdlib>
+#include <limits>
+#include <string_view>
 
 #include "engine/log.h"
+#include "engine/prefs_impl.h"
 
 namespace engine {
 
+using prefs_detail::Use;
+
 namespace {
 
-constexpr const char* kCreateTable =
-    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, "
-    "type TEXT NOT NULL CHECK (type IN ('int','float','string')), value NOT NULL)";
+constexpr double kInt64Edge = 9223372036854775808.0;  // 2^63
 
-struct StatementDeleter {
-  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+int64_t SaturatingRound(double v) {
+  if (v >= kInt64Edge) return std::numeric_limits<int64_t>::max();
+  if (v <= -kInt64Edge) return std::numeric_limits<int64_t>::min();
+  return std::llround(v);
+}
 
-// Resets a cached statement when a use of it ends, whatever the outcome.
-class Use {
- public:
-  explicit Use(const Statement& s) : s_(s.get()) {}
-  ~Use() {
-    sqlite3_reset(s_);
-    sqlite3_clear_bindings(s_);
-  }
-  Use(const Use&) = delete;
-  Use& operator=(const Use&) = delete;
-  sqlite3_stmt* operator*() const { return s_; }
-  // `text` must outlive this use (the statement is reset before it ends).
-  void Text(int index, const std::string& text) {
-    sqlite3_bind_text(s_, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-  }
-
- private:
-  sqlite3_stmt* s_;
-};
-
-// Why a database could not be opened: damaged files are set aside, anything
-// else (a lock held by another process, a folder we may not write) is not the
-// file's fault and leaves it alone.
-enum class Failure { None, Unusable, Unavailable };
-
-std::string Timestamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
-  return buf;
+// The number a text holds, spaces around it allowed; nullopt otherwise.
+std::optional<int64_t> NumberInText(std::string_view text) {
+  const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  while (!text.empty() && space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && space(text.back())) text.remove_suffix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  const char* end = text.data() + text.size();
+  int64_t whole = 0;
+  auto [at, ec] = std::from_chars(text.data(), end, whole);
+  if (ec == std::errc() && at == end) return whole;
+  // Not a whole number: a decimal one ("1.5e3", "12.0"), rounded; a number
+  // beyond double's range saturates, the text "inf" holds no number.
+  const std::string copy(text);
+  char* stop = nullptr;
+  errno = 0;
+  const double real = std::strtod(copy.c_str(), &stop);
+  if (stop != copy.c_str() + copy.size() || std::isnan(real)) return std::nullopt;
+  if (std::isinf(real) && errno != ERANGE) return std::nullopt;
+  return SaturatingRound(real);
 }
 
 }  // namespace
 
-struct PrefsStore::Impl {
-  sqlite3* db = nullptr;
-  std::filesystem::path file;  // empty in memory
-  std::string where;           // the file name for log lines
-  Statement set, get, has, erase, eraseAll;
+PrefsStore::Impl::~Impl() {
+  update.reset();
+  insert.reset();
+  get.reset();
+  has.reset();
+  erase.reset();
+  eraseAll.reset();
+  if (db) sqlite3_close_v2(db);
+}
 
-  ~Impl() {
-    set.reset();
-    get.reset();
-    has.reset();
-    erase.reset();
-    eraseAll.reset();
-    if (db) sqlite3_close_v2(db);
-  }
+bool PrefsStore::Impl::Prepare(Statement& out, const char* sql) {
+  sqlite3_stmt* s = nullptr;
+  int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+  out.reset(s);
+  return rc == SQLITE_OK;
+}
 
-  std::string Error() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
+PrefsStore::Impl::Failure PrefsStore::Impl::Classify(int rc, std::string& problem) {
+  problem = Error();
+  int primary = rc & 0xff;
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM)
+    return Failure::Unavailable;
+  return Failure::Unusable;
+}
 
-  bool Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+void PrefsStore::Impl::Write(Use& use, const std::string& what, const std::string& key) {
+  int rc = sqlite3_step(*use);
+  if (rc != SQLITE_DONE) Debug::LogError("Could not " + what + " in " + where + ": " + Error());
+  if (writeHook) writeHook(key);
+}
 
-  bool Prepare(Statement& out, const char* sql) {
-    sqlite3_stmt* s = nullptr;
-    int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
-    out.reset(s);
-    return rc == SQLITE_OK;
-  }
-
-  // Runs the integrity check; Unusable with `problem` set when it fails.
-  Failure QuickCheck(std::string& problem) {
-    Statement check;
-    if (!Prepare(check, "PRAGMA quick_check")) return Classify(sqlite3_errcode(db), problem);
-    int rc = sqlite3_step(check.get());
-    if (rc != SQLITE_ROW) return Classify(rc == SQLITE_DONE ? SQLITE_CORRUPT : sqlite3_errcode(db), problem);
-    auto text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-    std::string first = text ? text : "";
-    if (first != "ok") {
-      problem = "integrity check failed: " + first;
-      return Failure::Unusable;
-    }
-    return Failure::None;
-  }
-
-  Failure Classify(int rc, std::string& problem) {
-    problem = Error();
-    int primary = rc & 0xff;
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM)
-      return Failure::Unavailable;
-    return Failure::Unusable;
-  }
-
-  // Accepts an empty database (and creates the table) or one that holds
-  // exactly our table.
-  Failure CheckSchema(std::string& problem) {
-    Statement objects;
-    if (!Prepare(objects,
-                 "SELECT type, name FROM sqlite_master WHERE substr(name, 1, 7) <> 'sqlite_' ORDER BY name"))
-      return Classify(sqlite3_errcode(db), problem);
-    bool found = false;
-    int rc;
-    while ((rc = sqlite3_step(objects.get())) == SQLITE_ROW) {
-      std::string type = reinterpret_cast<const char*>(sqlite3_column_text(objects.get(), 0));
-      std::string name = reinterpret_cast<const char*>(sqlite3_column_text(objects.get(), 1));
-      if (type == "table" && name == "prefs") {
-        found = true;
-      } else {
-        problem = "unexpected " + type + " '" + name + "'";
-        return Failure::Unusable;
-      }
-    }
-    if (rc != SQLITE_DONE) return Classify(rc, problem);
-    if (!found) {
-      if (Exec(kCreateTable)) return Failure::None;
-      return Classify(sqlite3_errcode(db), problem);
-    }
-    return CheckColumns(problem);
-  }
-
-  Failure CheckColumns(std::string& problem) {
-    struct Column {
-      const char* name;
-      const char* type;
-      int notNull;
-      int primaryKey;
-    };
-    static constexpr Column kColumns[] = {{"key", "TEXT", 1, 1}, {"type", "TEXT", 1, 0}, {"value", "", 1, 0}};
-    Statement info;
-    if (!Prepare(info, "PRAGMA table_info(prefs)")) return Classify(sqlite3_errcode(db), problem);
-    size_t n = 0;
-    int rc;
-    bool same = true;
-    while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
-      auto text = [&](int col) {
-        auto t = reinterpret_cast<const char*>(sqlite3_column_text(info.get(), col));
-        return std::string(t ? t : "");
-      };
-      if (n < std::size(kColumns)) {
-        const Column& c = kColumns[n];
-        same = same && text(1) == c.name && text(2) == c.type &&
-               sqlite3_column_int(info.get(), 3) == c.notNull &&
-               sqlite3_column_int(info.get(), 5) == c.primaryKey;
-      }
-      ++n;
-    }
-    if (rc != SQLITE_DONE) return Classify(rc, problem);
-    if (!same || n != std::size(kColumns)) {
-      problem = "table 'prefs' does not have the columns key, type, value";
-      return Failure::Unusable;
-    }
-    return Failure::None;
-  }
-
-  Failure Open(const std::string& name, std::string& problem) {
-    int rc = sqlite3_open_v2(name.c_str(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) return Classify(rc, problem);
-    sqlite3_busy_timeout(db, 2000);
-    if (Failure f = QuickCheck(problem); f != Failure::None) return f;
-    if (Failure f = CheckSchema(problem); f != Failure::None) return f;
-    // WAL with NORMAL sync: a commit is in the log file before it returns,
-    // so a killed process keeps it; only a power cut can lose the tail.
-    Exec("PRAGMA journal_mode=WAL");
-    Exec("PRAGMA synchronous=NORMAL");
-    bool ok = Prepare(set,
-                      "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
-                      "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value") &&
-              Prepare(get, "SELECT type, value FROM prefs WHERE key = ?1") &&
-              Prepare(has, "SELECT 1 FROM prefs WHERE key = ?1") &&
-              Prepare(erase, "DELETE FROM prefs WHERE key = ?1") && Prepare(eraseAll, "DELETE FROM prefs");
-    if (!ok) return Classify(sqlite3_errcode(db), problem);
-    return Failure::None;
-  }
-
-  // Runs a write statement that already has its parameters bound.
-  void Write(Use& use, const std::string& what) {
-    int rc = sqlite3_step(*use);
-    if (rc != SQLITE_DONE) Debug::LogError("Could not " + what + " in " + where + ": " + Error());
-  }
-
-  // Steps the lookup for `key`; true with the row ready when the key exists
-  // with `type`.
-  bool Find(Use& use, const std::string& key, const char* type, int columnType) {
+// An update of the key's rows, or a new row when there is none: works on any
+// table with the three columns, whatever its keys and indexes.
+void PrefsStore::Impl::Put(const std::string& key, const char* type,
+                           const std::function<void(sqlite3_stmt*, int)>& bind) {
+  const std::string what = "store setting '" + key + "'";
+  {
+    Use use(update);
     use.Text(1, key);
-    int rc = sqlite3_step(*use);
-    if (rc == SQLITE_DONE) return false;
-    if (rc != SQLITE_ROW) {
-      Debug::LogError("Could not read setting '" + key + "' from " + where + ": " + Error());
-      return false;
+    sqlite3_bind_text(*use, 2, type, -1, SQLITE_STATIC);
+    bind(*use, 3);
+    if (sqlite3_step(*use) != SQLITE_DONE) {
+      Debug::LogError("Could not " + what + " in " + where + ": " + Error());
+      if (writeHook) writeHook(key);
+      return;
     }
-    auto stored = reinterpret_cast<const char*>(sqlite3_column_text(*use, 0));
-    return stored && std::string_view(stored) == type && sqlite3_column_type(*use, 1) == columnType;
   }
-};
+  if (sqlite3_changes(db) > 0) {
+    if (writeHook) writeHook(key);
+    return;
+  }
+  Use use(insert);
+  use.Text(1, key);
+  sqlite3_bind_text(*use, 2, type, -1, SQLITE_STATIC);
+  bind(*use, 3);
+  Write(use, what, key);
+}
+
+bool PrefsStore::Impl::Find(Use& use, const std::string& key, const char* type, int columnType) {
+  use.Text(1, key);
+  int rc = sqlite3_step(*use);
+  if (rc == SQLITE_DONE) return false;
+  if (rc != SQLITE_ROW) {
+    Debug::LogError("Could not read setting '" + key + "' from " + where + ": " + Error());
+    return false;
+  }
+  auto stored = reinterpret_cast<const char*>(sqlite3_column_text(*use, 0));
+  return stored && std::string_view(stored) == type && sqlite3_column_type(*use, 1) == columnType;
+}
+
+void PrefsStore::Impl::BeginBatch() {
+  if (batchDepth++ > 0) return;
+  batchOpen = Exec("BEGIN IMMEDIATE");
+  if (!batchOpen)
+    Debug::LogError("Could not begin a batch of settings in " + where + ": " + Error() +
+                    "; its writes commit one by one");
+}
+
+void PrefsStore::Impl::EndBatch() {
+  if (--batchDepth > 0 || !batchOpen) return;
+  batchOpen = false;
+  if (Exec("COMMIT")) return;
+  Debug::LogError("Could not commit a batch of settings in " + where + ": " + Error() +
+                  "; none of its writes were kept");
+  Exec("ROLLBACK");
+}
 
 PrefsStore::PrefsStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 PrefsStore::~PrefsStore() = default;
 
-std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
-  auto impl = std::make_unique<Impl>();
-  impl->where = "the in-memory settings";
-  std::string problem;
-  if (impl->Open(":memory:", problem) != Failure::None)
-    throw std::runtime_error("cannot create an in-memory settings store: " + problem);
+std::unique_ptr<PrefsStore> PrefsStore::Wrap(std::unique_ptr<Impl> impl) {
   return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
 }
 
-std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& dataDir) {
-  std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
-  std::filesystem::path file = dataDir / kFileName;
-  auto attempt = [&](std::string& problem, Failure& failure) -> std::unique_ptr<Impl> {
-    auto impl = std::make_unique<Impl>();
-    impl->file = file;
-    impl->where = file.string();
-    failure = impl->Open(file.string(), problem);
-    return failure == Failure::None ? std::move(impl) : nullptr;
-  };
-  auto fallBack = [&](const std::string& message) {
-    Debug::LogError(message + "; settings are kept in memory for this run only");
-    return InMemory();
-  };
-
-  std::string problem;
-  Failure failure;
-  bool existed = std::filesystem::exists(file, ec);
-  if (auto impl = attempt(problem, failure))
-    return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
-  if (failure == Failure::Unavailable || !existed)
-    return fallBack("Cannot open the settings file " + file.string() + ": " + problem);
-
-  // The connection is closed by now; move the file and its companions aside.
-  std::string aside = file.string() + ".corrupt-" + Timestamp();
-  for (int n = 2; std::filesystem::exists(aside, ec); ++n)
-    aside = file.string() + ".corrupt-" + Timestamp() + "-" + std::to_string(n);
-  std::filesystem::rename(file, aside, ec);
-  if (ec)
-    return fallBack("The settings file " + file.string() + " is unusable (" + problem +
-                    ") and could not be moved aside: " + ec.message());
-  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-    std::filesystem::path companion = file.string() + suffix;
-    if (std::filesystem::exists(companion, ec)) std::filesystem::rename(companion, aside + suffix, ec);
-  }
-  Debug::LogError("The settings file " + file.string() + " is unusable (" + problem + "); it was moved to " +
-                  aside + " and the game starts with fresh settings");
-  std::string again;
-  if (auto impl = attempt(again, failure))
-    return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
-  return fallBack("Cannot create a new settings file " + file.string() + ": " + again);
+const std::filesystem::path& PrefsStore::path() const { return impl_->file; }
+bool PrefsStore::saves() const { return impl_->saves; }
+void PrefsStore::SetWriteHook(std::function<void(const std::string&)> hook) {
+  impl_->writeHook = std::move(hook);
 }
 
-const std::filesystem::path& PrefsStore::path() const { return impl_->file; }
+PrefsStore::Batch::Batch(PrefsStore& store) : store_(store) { store_.impl_->BeginBatch(); }
+PrefsStore::Batch::~Batch() { store_.impl_->EndBatch(); }
 
 void PrefsStore::SetInt(const std::string& key, int32_t value) {
-  Use use(impl_->set);
-  use.Text(1, key);
-  sqlite3_bind_text(*use, 2, "int", -1, SQLITE_STATIC);
-  sqlite3_bind_int(*use, 3, value);
-  impl_->Write(use, "store setting '" + key + "'");
+  impl_->Put(key, "int", [value](sqlite3_stmt* s, int i) { sqlite3_bind_int(s, i, value); });
 }
 
 void PrefsStore::SetFloat(const std::string& key, float value) {
@@ -282,26 +162,21 @@ void PrefsStore::SetFloat(const std::string& key, float value) {
     Debug::LogWarning("Setting '" + key + "' was not stored: NaN is not a storable number");
     return;
   }
-  Use use(impl_->set);
-  use.Text(1, key);
-  sqlite3_bind_text(*use, 2, "float", -1, SQLITE_STATIC);
-  sqlite3_bind_double(*use, 3, value);
-  impl_->Write(use, "store setting '" + key + "'");
+  impl_->Put(key, "float", [value](sqlite3_stmt* s, int i) { sqlite3_bind_double(s, i, value); });
 }
 
 void PrefsStore::SetString(const std::string& key, const std::string& value) {
-  Use use(impl_->set);
-  use.Text(1, key);
-  sqlite3_bind_text(*use, 2, "string", -1, SQLITE_STATIC);
-  use.Text(3, value);
-  impl_->Write(use, "store setting '" + key + "'");
+  impl_->Put(key, "string", [&value](sqlite3_stmt* s, int i) {
+    sqlite3_bind_text(s, i, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+  });
 }
 
 int32_t PrefsStore::GetInt(const std::string& key, int32_t defaultValue) const {
   Use use(impl_->get);
   if (!impl_->Find(use, key, "int", SQLITE_INTEGER)) return defaultValue;
   sqlite3_int64 v = sqlite3_column_int64(*use, 1);
-  if (v < INT32_MIN || v > INT32_MAX) return defaultValue;
+  if (v < INT32_MIN) return INT32_MIN;
+  if (v > INT32_MAX) return INT32_MAX;
   return static_cast<int32_t>(v);
 }
 
@@ -318,6 +193,30 @@ std::string PrefsStore::GetString(const std::string& key, const std::string& def
   return std::string(text, static_cast<size_t>(sqlite3_column_bytes(*use, 1)));
 }
 
+std::optional<int64_t> PrefsStore::GetWholeNumber(const std::string& key) const {
+  Use use(impl_->get);
+  use.Text(1, key);
+  if (sqlite3_step(*use) != SQLITE_ROW) return std::nullopt;
+  auto stored = reinterpret_cast<const char*>(sqlite3_column_text(*use, 0));
+  const std::string_view type = stored ? stored : "";
+  if (type != "int" && type != "float" && type != "string") return std::nullopt;  // an unreadable row
+  switch (sqlite3_column_type(*use, 1)) {
+    case SQLITE_INTEGER:
+      return sqlite3_column_int64(*use, 1);
+    case SQLITE_FLOAT: {
+      const double v = sqlite3_column_double(*use, 1);
+      if (!std::isfinite(v)) return std::nullopt;
+      return SaturatingRound(v);
+    }
+    case SQLITE_TEXT: {
+      auto text = reinterpret_cast<const char*>(sqlite3_column_text(*use, 1));
+      return NumberInText(std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(*use, 1))));
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
 bool PrefsStore::HasKey(const std::string& key) const {
   Use use(impl_->has);
   use.Text(1, key);
@@ -327,12 +226,12 @@ bool PrefsStore::HasKey(const std::string& key) const {
 void PrefsStore::DeleteKey(const std::string& key) {
   Use use(impl_->erase);
   use.Text(1, key);
-  impl_->Write(use, "delete setting '" + key + "'");
+  impl_->Write(use, "delete setting '" + key + "'", key);
 }
 
 void PrefsStore::DeleteAll() {
   Use use(impl_->eraseAll);
-  impl_->Write(use, "delete all settings");
+  impl_->Write(use, "delete all settings", "");
 }
 
 }  // namespace engine

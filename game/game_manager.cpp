@@ -32,6 +32,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/game_flow_hooks.h"
+#include "game/stored_progress.h"
 #include "game/utils.h"
 #include "platform/analytics/analytics_keys.h"
 #include "platform/analytics/debug_log_controller.h"
@@ -124,9 +125,12 @@ void GameManager::Start() {
     InitSettings();
     // The native bridge's SetAdsRemoved(true) comes with the bridge.
     if (engine::PlayerPrefs::GetInt("Player_FirstAward", 0) == 0) {
+      // The mark and the award commit together: a run killed in between
+      // neither loses the award nor pays it twice.
+      engine::PlayerPrefs::Batch together;
       engine::PlayerPrefs::SetInt("Player_FirstAward", 1);
       // Counted onto the stored balance (not onto this fresh instance's 0).
-      Cash = engine::PlayerPrefs::GetInt(CurrencySaveKey, 0);
+      Cash = stored_progress::Cash();
       RefreshCash(200);
     }
   }
@@ -172,13 +176,10 @@ void GameManager::InitLevel() {
   startTime = std::chrono::system_clock::now();
   levelStartSeconds = engine::Time::realtimeSinceStartup();
   engine::PlayerPrefs::SetInt("currentGameLevelSkip", 0);
-  if (loop == 0) loop = engine::PlayerPrefs::GetInt(levelLoopKey, 0);
-  level = engine::PlayerPrefs::GetInt(levelSaveKey, 1);
-  if (level < 1 || level > levelCount) {
-    engine::Debug::LogWarning("GameManager: stored level " + std::to_string(level) + " is outside 1.." +
-                              std::to_string(levelCount) + "; playing level 1");
-    level = 1;
-  }
+  // Out-of-range or text values are read into range (stored_progress.h).
+  const int32_t storedLoop = stored_progress::Loop();
+  if (loop == 0) loop = storedLoop;
+  level = stored_progress::Level();
   tempLevel = level;
 
   int32_t shown = 0;
@@ -188,7 +189,7 @@ void GameManager::InitLevel() {
     realPrincessLevel = princessLevel <= 7 ? princessLevel : princessLevel - 7;
     path = "Prefabs/PrincessLevel/level" + std::to_string(realPrincessLevel);
   } else {
-    shown = DisplayedLevel(level, engine::PlayerPrefs::GetInt(levelLoopKey, 0));
+    shown = DisplayedLevel(level, storedLoop);
     if (engine::Text* t = levelText.get()) t->SetText("LEVEL " + std::to_string(shown));
     princessLevel = 0;
     realPrincessLevel = 0;

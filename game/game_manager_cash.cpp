@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "game/game_manager.h"
 #include "game/sound_util.h"
+#include "game/stored_progress.h"
 #include "game/utils.h"
 #include "platform/analytics/analytics_keys.h"
 #include "platform/analytics/debug_log_controller.h"
@@ -40,11 +41,12 @@ void GameManager::InitCash() {
       PlaySound("Common:button");
     });
   }
-  Cash = engine::PlayerPrefs::GetInt(CurrencySaveKey, 0);
+  Cash = stored_progress::Cash();
   if (engine::Text* t = cashText.get()) t->SetText(CashLabel(Cash));
 }
 
 std::string GameManager::CashLabel(int32_t cash) {
+  if (cash < 0) return "0";
   return cash >= kCashLabelCap ? "999999" : std::to_string(cash);
 }
 

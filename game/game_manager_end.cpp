@@ -125,11 +125,14 @@ engine::Routine GameManager::ShowSuccess() {
   }
 
   if (princess) co_return;
+  // The level and the loop count commit together: a run killed between them
+  // would replay level 30 with the next loop's number.
+  engine::PlayerPrefs::Batch together;
   int32_t t = tempLevel + 1;
   if (t > levelCount) {
     t = 3;
     level = 0;
-    ++loop;
+    if (loop < INT32_MAX) ++loop;
     engine::PlayerPrefs::SetInt(levelLoopKey, loop);
     // The princess offers are reset here once the princess levels exist.
   }

@@ -8,6 +8,8 @@
 
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "game/game_manager.h"
+#include "game/stored_progress.h"
 #include "tools/solver/solver.h"
 
 namespace fs = std::filesystem;
@@ -16,10 +18,6 @@ using nlohmann::json;
 namespace bot {
 
 namespace {
-
-constexpr const char* kLevelKey = "TidyNest_PlayerLevel";
-constexpr const char* kLoopKey = "TidyNest_PlayerLoop";
-constexpr int32_t kLevelCount = 30;
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -74,13 +72,13 @@ std::vector<std::string> SkinKeys(const fs::path& assets) {
 
 }  // namespace
 
-StoredProgress ReadStoredProgress(const fs::path& dataDir, const fs::path& assets) {
+StoredProgress ReadStoredProgress(const engine::PrefsStore& store, const fs::path& assets) {
   StoredProgress p;
-  std::unique_ptr<engine::PrefsStore> store = engine::PrefsStore::Open(dataDir);
-  p.level = std::clamp(store->GetInt(kLevelKey, 1), 1, kLevelCount);
-  p.loop = std::max(0, store->GetInt(kLoopKey, 0));
+  // The game reads them the same way (and says what it makes of odd values).
+  p.level = stored_progress::Level(store, false);
+  p.loop = stored_progress::Loop(store, false);
   for (const std::string& key : SkinKeys(assets))
-    if (store->GetInt(key, 0) != 0) p.ownedSkins.push_back(key);
+    if (store.GetInt(key, 0) != 0) p.ownedSkins.push_back(key);
   return p;
 }
 
@@ -106,12 +104,12 @@ fs::path PrefabFile(const fs::path& assets, const std::string& contentPath) {
 }
 
 bool PlanLevels(const PlanRequest& request, std::vector<LevelPlan>& plans, std::string& error) {
-  const StoredProgress progress = ReadStoredProgress(request.dataDir, request.assets);
+  const StoredProgress progress = ReadStoredProgress(request.store, request.assets);
   std::vector<std::pair<int32_t, std::string>> wanted;  // (stored level, content path)
   if (std::string fixture = FixtureLevelOf(request.assets, request.scene); !fixture.empty()) {
     wanted.emplace_back(0, fixture);
   } else {
-    for (int32_t level : LevelSequence(progress.level, request.levels, kLevelCount))
+    for (int32_t level : LevelSequence(progress.level, request.levels, GameManager::levelCount))
       wanted.emplace_back(level, "Prefabs/Level/level" + std::to_string(level));
   }
 

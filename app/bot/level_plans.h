@@ -13,6 +13,10 @@
 
 #include "tools/solver/plan.h"
 
+namespace engine {
+class PrefsStore;
+}
+
 namespace bot {
 
 struct StoredProgress {
@@ -26,8 +30,8 @@ struct LevelPlan {
   solver::Plan plan;  // plan.level: the level object's name
 };
 
-// The progress stored in the data folder (the game's defaults when absent).
-StoredProgress ReadStoredProgress(const std::filesystem::path& dataDir, const std::filesystem::path& assets);
+// The progress the game will play from `store` (the game's defaults when absent).
+StoredProgress ReadStoredProgress(const engine::PrefsStore& store, const std::filesystem::path& assets);
 
 // `count` levels from `from` on, in the order the game plays them: after
 // `levelCount` comes level 3 again.
@@ -42,7 +46,7 @@ std::filesystem::path PrefabFile(const std::filesystem::path& assets, const std:
 
 struct PlanRequest {
   std::filesystem::path assets;
-  std::filesystem::path dataDir;
+  const engine::PrefsStore& store;  // the game's settings store
   std::string scene;
   uint64_t seed = 1;
   int levels = 1;

@@ -17,6 +17,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/player_prefs.h"
+#include "prefs_test_support.h"
 
 namespace fs = std::filesystem;
 using engine::LogCapture;
@@ -25,61 +26,11 @@ using engine::PrefsStore;
 
 namespace {
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "tn-prefs-XXXXXX").string();
-    path = mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteAll(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary);
-  out << bytes;
-}
-
-// Runs SQL on a database file directly, outside the store.
-void RunSql(const fs::path& file, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  char* err = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
-  sqlite3_free(err);
-  sqlite3_close(db);
-}
-
-// Rows of a query on a database file, each row's columns joined with '|'.
-std::vector<std::string> Query(const fs::path& file, const std::string& sql) {
-  std::vector<std::string> rows;
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    sqlite3_close(db);
-    return rows;
-  }
-  sqlite3_stmt* s = nullptr;
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK) {
-    while (sqlite3_step(s) == SQLITE_ROW) {
-      std::string row;
-      for (int c = 0; c < sqlite3_column_count(s); ++c) {
-        auto t = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
-        row += (c ? "|" : "") + std::string(t ? t : "NULL");
-      }
-      rows.push_back(row);
-    }
-  }
-  sqlite3_finalize(s);
-  sqlite3_close(db);
-  return rows;
-}
+using prefs_test::Query;
+using prefs_test::ReadAll;
+using prefs_test::RunSql;
+using prefs_test::TempDir;
+using prefs_test::WriteAll;
 
 // The same behaviour is expected from the file store and the in-memory one.
 class PrefsStores : public ::testing::TestWithParam<bool> {
@@ -281,8 +232,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadFile{"Garbage", [](const fs::path& f) { WriteAll(f, Garbage()); }, "not a database"},
         BadFile{"TextFile", [](const fs::path& f) { WriteAll(f, std::string(100, 'x')); }, "not a database"},
-        BadFile{"ForeignTable", [](const fs::path& f) { RunSql(f, "CREATE TABLE settings (k, v)"); },
-                "unexpected table 'settings'"},
+        BadFile{
+            "PrefsIsAView",
+            [](const fs::path& f) { RunSql(f, "CREATE TABLE t (a); CREATE VIEW prefs AS SELECT a FROM t"); },
+            "'prefs' is a view"},
         BadFile{"WrongColumns",
                 [](const fs::path& f) {
                   RunSql(f, "CREATE TABLE prefs (key TEXT, value); INSERT INTO prefs VALUES (1, 2)");

@@ -38,7 +38,7 @@ TEST_P(GameCashLabelTest, TheCounterShowsTheBalanceUpToSixNines) {
 INSTANTIATE_TEST_SUITE_P(Balances, GameCashLabelTest,
                          ::testing::Values(LabelCase{0, "0"}, LabelCase{57, "57"},
                                            LabelCase{999999, "999999"}, LabelCase{1000000, "999999"},
-                                           LabelCase{12345678, "999999"}));
+                                           LabelCase{12345678, "999999"}, LabelCase{-40, "0"}));
 
 TEST_F(GameCashTest, OneMoreAtTheCapStillShowsTheCapAndStoresTheTruth) {
   GameManager& gm = WithCash(999999);
