@@ -134,6 +134,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
       ->needs(shot);
   app.add_flag("-v,--verbose", o.verbose,
                "Print every log line on the console (warnings and errors always go to standard error)");
+  app.add_option("--ads", o.ads,
+                 "How the desktop host shows ads: overlay (test overlays; the default in a window), "
+                 "instant (shown and closed at once; the default headless) or never (every load fails)")
+      ->check(CLI::IsMember({"overlay", "instant", "never"}));
   bot::AddBotOptions(app, o.bot);
   try {
     app.parse(argc, argv);

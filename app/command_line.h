@@ -21,6 +21,7 @@ struct Options {
   std::string screenshot;          // PNG path; empty: none
   double screenshotAt = -1;        // simulated seconds; negative: when the run ends
   bot::BotOptions bot;             // --bot: the auto-player
+  std::string ads;                 // --ads; empty: overlay in a window, instant headless
 };
 
 inline constexpr int kMaxScreenSide = 8192;

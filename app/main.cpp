@@ -33,6 +33,8 @@
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
 #include "game/game_manager.h"
+#include "platform/ads/ad_host_link.h"
+#include "platform/host/desktop_host.h"
 #include "platform/sound/qs_sound2d.h"
 
 namespace fs = std::filesystem;
@@ -182,6 +184,14 @@ int Run(const Options& o) {
   engine::Debug::Log("TidyNest " + config.version + ": data " + dataDir + ", content " + o.assets +
                      ", seed " + std::to_string(o.seed) + (o.headless ? ", headless" : ", window"));
   e.SetPrefs(engine::PrefsStore::Open(dataDir));
+  // The host activity that shows the ads and keeps the analytics records.
+  const AdsMode adsMode =
+      o.ads.empty() ? (o.headless ? AdsMode::Instant : AdsMode::Overlay) : *ParseAdsMode(o.ads);
+  HostActivity::SetCurrent(MakeDesktopHost(adsMode, dataDir));
+  struct HostReset {
+    ~HostReset() { HostActivity::SetCurrent(nullptr); }
+  } hostReset;
+  engine::Debug::Log(std::string("Ads: ") + ToString(adsMode));
   StartGameServices();
 
   if (!LoadStartScene(e, o.scene)) {
