@@ -1,14 +1,17 @@
 // The game binary: reads the command line, starts the engine with the
 // settings store in the data folder, loads the start scene and runs frames
 // until the game quits (exit 0) or the time limit is reached (exit 3).
-// Command-line mistakes exit with CLI11's usage codes.
+// Command-line mistakes exit with CLI11's usage codes; a setup that cannot
+// run (no data folder, empty content, no such start scene, a screenshot
+// that cannot be written) exits with 2; an interrupt or terminate signal
+// ends the run with 130 or 143.
 //
 // With a display it opens the game window and runs on the wall clock; when
 // no display can be opened it says so and exits with 2. --headless runs on
 // the simulated clock without a window; there it renders only when asked for
 // a screenshot (--screenshot), offscreen through EGL.
-#include <CLI/CLI.hpp>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -17,16 +20,17 @@
 #include <string>
 
 #include "app/bot/bot_session.h"
+#include "app/command_line.h"
+#include "app/screenshotter.h"
+#include "app/stop_signals.h"
 #include "core/core_components.h"
 #include "core/fixture_scene.h"
 #include "engine/data_folder_lock.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/platform/window.h"
+#include "engine/play_area.h"
 #include "engine/prefs.h"
-#include "engine/render/headless_context.h"
-#include "engine/render/passes.h"
-#include "engine/render/renderer.h"
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
 #include "game/game_manager.h"
@@ -42,41 +46,6 @@ constexpr int kExitQuit = 0;
 constexpr int kExitTimeLimit = 3;
 constexpr int kExitSetup = 2;
 
-struct Options {
-  std::string dataDir;
-  std::string assets = TN_DEFAULT_ASSETS;
-  bool headless = false;
-  uint64_t seed = 1;
-  std::string scene = "GameScene";
-  double maxSeconds = 0;  // 0: no limit
-  std::string logFile;
-  bool verbose = false;
-  int width = 540, height = 1080;  // --size
-  std::string screenshot;          // PNG path; empty: none
-  double screenshotAt = -1;        // simulated seconds; negative: when the run ends
-  bot::BotOptions bot;             // --bot: the auto-player
-  std::string ads;                 // --ads; empty: overlay in a window, instant headless
-};
-
-// "WxH" with both positive; false otherwise.
-bool ParseSize(const std::string& text, int& width, int& height) {
-  const size_t x = text.find_first_of("xX");
-  if (x == std::string::npos) return false;
-  try {
-    size_t used = 0;
-    const int w = std::stoi(text.substr(0, x), &used);
-    if (used != x) return false;
-    const std::string rest = text.substr(x + 1);
-    const int h = std::stoi(rest, &used);
-    if (used != rest.size() || w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
-    width = w;
-    height = h;
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
 void PrintNeedsDisplay(const std::string& why) {
   std::cerr << "tidynest: the game needs a display to open its window (" << why << ").\n"
             << "Without a display, run it with --headless (simulated clock, no window); its options:\n"
@@ -85,44 +54,6 @@ void PrintNeedsDisplay(const std::string& why) {
             << "  --max-seconds S        stop after S simulated seconds (exit code 3)\n"
             << "  --bot[=N]              let the auto-player play N levels (default 1)\n";
 }
-
-// The offscreen renderer of a headless run that asked for a screenshot.
-class Screenshotter {
- public:
-  Screenshotter(const Options& o) : o_(o) {
-    if (o.screenshot.empty()) return;
-    context_ = engine::render::HeadlessContext::Create(o.width, o.height);
-    if (context_) renderer_ = engine::render::Renderer::Create();
-    if (renderer_) {
-      engine::render::AddDefaultPasses(*renderer_);
-      renderer_->SetDefaultFramebuffer(context_->framebuffer());
-    } else {
-      std::cerr << "tidynest: no offscreen GLES 3 renderer (see the log); running without the screenshot\n";
-      done_ = true;
-    }
-  }
-  bool wanted() const { return !done_ && !o_.screenshot.empty(); }
-  bool DueAt(double seconds) const {
-    return wanted() && o_.screenshotAt >= 0 && seconds >= o_.screenshotAt - 1e-9;
-  }
-  // Renders and saves once; later calls do nothing.
-  void Take() {
-    if (!wanted()) return;
-    done_ = true;
-    context_->MakeCurrent();
-    if (engine::render::SaveScreenshot(*renderer_, o_.width, o_.height, o_.screenshot))
-      engine::Debug::Log("Screenshot " + o_.screenshot + " at " +
-                         std::to_string(engine::Engine::Current().time().unscaledTime) + " s");
-    else
-      std::cerr << "tidynest: the screenshot " << o_.screenshot << " could not be written (see the log)\n";
-  }
-
- private:
-  const Options& o_;
-  std::unique_ptr<engine::render::HeadlessContext> context_;
-  std::unique_ptr<engine::render::Renderer> renderer_;
-  bool done_ = false;
-};
 
 bool TimeUp(engine::Engine& e, const Options& o) {
   return o.maxSeconds > 0 && e.time().unscaledTime >= o.maxSeconds - 1e-9;
@@ -135,6 +66,13 @@ int EndAtTimeLimit(engine::Engine& e, const Options& o) {
   return kExitTimeLimit;
 }
 
+int EndAtSignal(engine::Engine& e, int signal) {
+  e.SendApplicationQuit();
+  engine::Debug::LogWarning("Stopped by signal " + std::to_string(signal) + " after " +
+                            std::to_string(e.time().frameCount) + " frames");
+  return StopExitCode(signal);
+}
+
 int EndAtQuit(engine::Engine& e) {
   e.SendApplicationQuit();
   engine::Debug::Log("Quit after " + std::to_string(e.time().frameCount) + " frames");
@@ -143,8 +81,10 @@ int EndAtQuit(engine::Engine& e) {
 
 // The window's loop: frames until the window closes, the game quits or the time is up.
 int RunWindow(engine::Engine& e, engine::platform::Window& window, const Options& o) {
-  while (window.Frame())
+  while (window.Frame()) {
+    if (const int signal = StopSignal()) return EndAtSignal(e, signal);
     if (TimeUp(e, o)) return EndAtTimeLimit(e, o);
+  }
   return EndAtQuit(e);
 }
 
@@ -168,6 +108,12 @@ void StartGameServices() {
   GameManager::LoadTemplate();
 }
 
+// Whether the content folder holds nothing at all.
+bool ContentIsEmpty(const std::string& assets) {
+  std::error_code ec;
+  return fs::is_empty(assets, ec) || ec;
+}
+
 // Asks for the start scene; false when the content has no scene of that name.
 bool LoadStartScene(engine::Engine& e, const std::string& name) {
   if (!e.resources().Find(name, engine::AssetKind::Scene) &&
@@ -186,6 +132,14 @@ int Run(const Options& o) {
   std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
   if (dataDir.empty()) {
     std::cerr << "tidynest: no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir\n";
+    return kExitSetup;
+  }
+  if (ContentIsEmpty(o.assets)) {
+    engine::Debug::LogError("The content folder " + o.assets + " is empty; there is nothing to play");
+    return kExitSetup;
+  }
+  if (std::string why; !o.screenshot.empty() && !Screenshotter::CheckWritable(o.screenshot, why)) {
+    engine::Debug::LogError("The screenshot " + o.screenshot + " cannot be written: " + why);
     return kExitSetup;
   }
 
@@ -212,15 +166,18 @@ int Run(const Options& o) {
       return kExitSetup;
     }
   }
+  if (const int signal = StopSignal()) return StopExitCode(signal);
 
+  // Headless, the screen is the play area of --size; a window sets it from its drawable.
+  const engine::PlayArea area = engine::FitPlayArea(o.width, o.height);
   engine::EngineConfig config;
   config.virtualClock = o.headless;
   config.headless = o.headless;
   config.seed = o.seed;
   config.assetsRoot = o.assets;
   config.dataDir = dataDir;
-  config.screenWidth = o.width;
-  config.screenHeight = o.height;
+  config.screenWidth = area.width;
+  config.screenHeight = area.height;
   engine::Engine e(config);
   RegisterCoreComponents();
   RegisterFixtureSceneComponents();
@@ -242,7 +199,8 @@ int Run(const Options& o) {
                      ", seed " + std::to_string(o.seed) + (o.headless ? ", headless" : ", window"));
   e.SetPrefs(std::move(prefs));
   // The host activity that shows the ads and keeps the analytics records.
-  const AdsMode adsMode = o.ads.empty() ? (o.headless ? AdsMode::Instant : AdsMode::Overlay) : *ParseAdsMode(o.ads);
+  const AdsMode adsMode =
+      o.ads.empty() ? (o.headless ? AdsMode::Instant : AdsMode::Overlay) : *ParseAdsMode(o.ads);
   HostActivity::SetCurrent(MakeDesktopHost(adsMode, dataDir));
   struct HostReset {
     ~HostReset() { HostActivity::SetCurrent(nullptr); }
@@ -251,10 +209,9 @@ int Run(const Options& o) {
   StartGameServices();
 
   if (!LoadStartScene(e, o.scene)) {
-    engine::Debug::LogWarning("Start scene '" + o.scene + "' is not in the content " + o.assets +
-                              "; nothing to run");
-    if (!window) e.Step();
-    return kExitQuit;
+    engine::Debug::LogError("Start scene '" + o.scene + "' is not in the content " + o.assets +
+                            "; nothing to run");
+    return kExitSetup;
   }
   if (autoPlayer) autoPlayer->Start(window != nullptr);
   if (window) {
@@ -263,6 +220,14 @@ int Run(const Options& o) {
   }
 
   Screenshotter shots(o);
+  if (!shots.ready()) {
+    engine::Debug::LogError("No offscreen GLES 3 renderer for the screenshot " + o.screenshot);
+    return kExitSetup;
+  }
+  // A screenshot that was asked for and not written fails a run that ended well.
+  const auto withShot = [&shots](int code) {
+    return shots.failed() && (code == kExitQuit || code == kExitTimeLimit) ? kExitSetup : code;
+  };
   // The scene loads at the end of the first frame.
   e.Step();
   if (o.maxSeconds <= 0 && !shots.DueAt(1e300) && !autoPlayer) {
@@ -273,22 +238,24 @@ int Run(const Options& o) {
     e.SendApplicationQuit();
     engine::Debug::Log("Start scene '" + engine::SceneManager::GetActiveScene().name +
                        "' ran headless; exiting");
-    return kExitQuit;
+    return withShot(kExitQuit);
   }
   for (;;) {
     e.Step();
+    if (const int signal = StopSignal()) return EndAtSignal(e, signal);
     if (shots.DueAt(e.time().unscaledTime)) {
       shots.Take();
-      if (o.maxSeconds <= 0) return EndAtQuit(e);
+      // A screenshot run ends with its picture; the auto-player plays on.
+      if (o.maxSeconds <= 0 && !autoPlayer) return withShot(EndAtQuit(e));
     }
     if (e.quitRequested()) {
       shots.Take();
       const int code = EndAtQuit(e);
-      return autoPlayer ? autoPlayer->ExitCode(code) : code;
+      return withShot(autoPlayer ? autoPlayer->ExitCode(code) : code);
     }
     if (TimeUp(e, o)) {
       shots.Take();
-      return EndAtTimeLimit(e, o);
+      return withShot(EndAtTimeLimit(e, o));
     }
   }
 }
@@ -296,40 +263,11 @@ int Run(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Each line reaches a pipe or a terminal as soon as it is complete.
+  std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+  std::setvbuf(stderr, nullptr, _IOLBF, BUFSIZ);
+  InstallStopSignals();
   Options o;
-  CLI::App app{"TidyNest, a casual 3D tidying puzzle game", "tidynest"};
-  app.add_option("--data-dir", o.dataDir,
-                 "Folder for settings and saved data (default $XDG_DATA_HOME/tidynest)");
-  app.add_option("--assets", o.assets, "Content folder")
-      ->capture_default_str()
-      ->check(CLI::ExistingDirectory);
-  CLI::Option* headless = app.add_flag("--headless", o.headless,
-                                       "Run without a window on a simulated clock, as fast as possible");
-  app.add_option("--seed", o.seed, "Seed of the random numbers")->capture_default_str();
-  app.add_option("--scene", o.scene, "Start scene")->capture_default_str();
-  app.add_option("--max-seconds", o.maxSeconds, "Stop with exit code 3 after this many simulated seconds")
-      ->check(CLI::PositiveNumber);
-  app.add_option("--log", o.logFile, "Also append every log line to this file");
-  std::string size = "540x1080";
-  app.add_option("--size", size, "Screen size in pixels, WxH (the window's size in points)")
-      ->capture_default_str()
-      ->check([&o](const std::string& text) {
-        return ParseSize(text, o.width, o.height) ? std::string() : "expected WxH, e.g. 540x1080";
-      });
-  CLI::Option* shot =
-      app.add_option("--screenshot", o.screenshot, "Headless: render offscreen and save a PNG to this file")
-          ->needs(headless);
-  app.add_option("--screenshot-at", o.screenshotAt,
-                 "Headless: take the screenshot after this many simulated seconds (default: at the end)")
-      ->check(CLI::NonNegativeNumber)
-      ->needs(shot);
-  app.add_flag("-v,--verbose", o.verbose, "Print log lines on the console");
-  app.add_option("--ads", o.ads,
-                 "How the desktop host shows ads: overlay (test overlays; the default in a window), "
-                 "instant (shown and closed at once; the default headless) or never (every load fails)")
-      ->check(CLI::IsMember({"overlay", "instant", "never"}));
-  bot::AddBotOptions(app, o.bot);
-  CLI11_PARSE(app, argc, argv);
-  ParseSize(size, o.width, o.height);
+  if (const std::optional<int> exit = ParseCommandLine(argc, argv, o)) return *exit;
   return Run(o);
 }

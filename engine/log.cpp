@@ -26,9 +26,12 @@ LogState& State() {
 }
 const char* Prefix(LogLevel level) {
   switch (level) {
-    case LogLevel::Warning: return "[warning] ";
-    case LogLevel::Error: return "[error] ";
-    default: return "[info] ";
+    case LogLevel::Warning:
+      return "[warning] ";
+    case LogLevel::Error:
+      return "[error] ";
+    default:
+      return "[info] ";
   }
 }
 }  // namespace
@@ -37,11 +40,12 @@ namespace Debug {
 void Write(LogLevel level, std::string_view message) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
-  if (s.enabled) {
-    auto& out = level == LogLevel::Info ? std::cout : std::cerr;
-    out << Prefix(level) << message << '\n';
-  }
-  if (s.file.is_open()) s.file << Prefix(level) << message << std::endl;
+  const std::string line = Prefix(level) + std::string(message) + '\n';
+  if (level != LogLevel::Info)
+    std::cerr << line << std::flush;
+  else if (s.enabled)
+    std::cout << line << std::flush;
+  if (s.file.is_open()) s.file << line << std::flush;
   for (LogCapture* c : s.captures) c->Add(level, message);
 }
 void Log(std::string_view message) { Write(LogLevel::Info, message); }

@@ -1,5 +1,6 @@
-// The engine log: info, warning and error lines. Output to the console is off
-// until switched on; a log file and test captures see every line regardless.
+// The engine log: info, warning and error lines. Warnings and errors always
+// go to standard error; info lines reach the console (standard output) only
+// once switched on. A log file and test captures see every line regardless.
 #pragma once
 
 #include <functional>
@@ -17,7 +18,8 @@ void Log(std::string_view message);
 void LogWarning(std::string_view message);
 void LogError(std::string_view message);
 void Write(LogLevel level, std::string_view message);
-// Console output switch (the game's "log enabled" setting).
+// Whether info lines go to the console too (the game's "log enabled"
+// setting, --verbose); warnings and errors go to standard error either way.
 void SetEnabled(bool enabled);
 bool enabled();
 // Also append every line to this file ("" closes it).

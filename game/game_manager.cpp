@@ -20,6 +20,7 @@
 #include "engine/physics_raycaster.h"
 #include "engine/player_prefs.h"
 #include "engine/prefab.h"
+#include "engine/resources.h"
 #include "engine/texture.h"
 #include "engine/time.h"
 #include "engine/transform.h"
@@ -197,9 +198,17 @@ void GameManager::InitLevel() {
     path = "Prefabs/Level/level" + std::to_string(level);
   }
 
-  std::shared_ptr<engine::Prefab> prefab = ResourcesManager::Load<engine::Prefab>(path, false);
-  engine::GameObject* root = prefab ? engine::Instantiate(*prefab, game.get()) : nullptr;
-  LevelController* controller = root ? root->GetComponent<LevelController>() : nullptr;
+  LevelController* controller = LoadLevelPrefab(path);
+  // A level whose prefab is there but cannot be read is skipped for the
+  // next one in playing order (each level tried once), not shown as a start
+  // screen for ever. Without a prefab the scene runs without a level.
+  for (int32_t tries = 1; !controller && !princess && tries < levelCount && LevelPrefabExists(path);
+       ++tries) {
+    SkipUnreadableLevel(path);
+    path = "Prefabs/Level/level" + std::to_string(level);
+    shown = DisplayedLevel(level, engine::PlayerPrefs::GetInt(levelLoopKey, 0));
+    controller = LoadLevelPrefab(path);
+  }
   if (!controller) {
     engine::Debug::LogError("GameManager: no level at '" + path + "'; the scene runs without a level");
   } else {
@@ -225,6 +234,34 @@ bool GameManager::PrincessOfferApplies(int32_t n) {
   if (n == showPrincessLevel) return false;
   if (engine::PlayerPrefs::GetInt("Player_PrincessLevel_" + std::to_string(n), 0) == 1) return false;
   return n >= 3 && n <= 29 && n % 2 == 1;
+}
+
+LevelController* GameManager::LoadLevelPrefab(const std::string& path) {
+  std::shared_ptr<engine::Prefab> prefab = ResourcesManager::Load<engine::Prefab>(path, false);
+  engine::GameObject* root = prefab ? engine::Instantiate(*prefab, game.get()) : nullptr;
+  LevelController* controller = root ? root->GetComponent<LevelController>() : nullptr;
+  if (root && !controller) engine::Destroy(*root);
+  return controller;
+}
+
+bool GameManager::LevelPrefabExists(const std::string& path) {
+  return engine::Engine::Current().resources().Find(path, engine::AssetKind::Prefab).has_value();
+}
+
+void GameManager::SkipUnreadableLevel(const std::string& path) {
+  int32_t next = level + 1;
+  if (next > levelCount) {
+    next = 3;
+    ++loop;
+    engine::PlayerPrefs::SetInt(levelLoopKey, loop);
+  }
+  engine::Debug::LogError("GameManager: the level at '" + path + "' cannot be read; skipping to level " +
+                          std::to_string(next));
+  level = tempLevel = next;
+  engine::PlayerPrefs::SetInt(levelSaveKey, level);
+  const int32_t shown = DisplayedLevel(level, engine::PlayerPrefs::GetInt(levelLoopKey, 0));
+  if (engine::Text* t = levelText.get()) t->SetText("LEVEL " + std::to_string(shown));
+  engine::PlayerPrefs::SetInt("currentv", shown);
 }
 
 void GameManager::InitNoviceGuidance() {

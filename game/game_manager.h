@@ -227,6 +227,13 @@ class GameManager : public engine::Component {
   void SetUpBasketView();
   // Sizes the row texture to the row image's pixel size (when it changed).
   void FitBasketTexture();
+  // The level controller of the level prefab at `path`, instantiated under
+  // the game root; nullptr (and nothing left in the scene) when it cannot be read.
+  LevelController* LoadLevelPrefab(const std::string& path);
+  static bool LevelPrefabExists(const std::string& path);
+  // Moves the stored progress past a level that cannot be read, to the
+  // level that follows it in playing order, and shows its number.
+  void SkipUnreadableLevel(const std::string& path);
   std::shared_ptr<engine::RenderTexture> basketTarget_;
   engine::Vector3 encouragePos_;  // rest position of the encouragement picture
   engine::Vector3 tapHintPos_;    // rest position of the tap hint

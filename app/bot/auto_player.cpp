@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <iostream>
 
 #include "app/bot/scene_probe.h"
 #include "core/basket_controller.h"
@@ -15,6 +14,7 @@
 #include "engine/application.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/event_system.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/player_prefs.h"
@@ -53,6 +53,12 @@ constexpr int kRevertTries = 3;
 constexpr double kButtonSlideSeconds = 2;
 
 double Now() { return engine::Engine::Current().time().unscaledTime; }
+
+// A press this far from the first step of a drag begins the drag there.
+float MinDragPixels() {
+  const engine::EventSystem* events = engine::EventSystem::current();
+  return 1.25f * static_cast<float>(events ? events->pixelDragThreshold : 10);
+}
 
 std::string Point(Vector2 p) {
   return "(" + std::to_string(static_cast<int>(std::lround(p.x))) + ", " +
@@ -102,7 +108,11 @@ engine::Routine AutoPlayer::Play() {
     restarted_ = false;
     co_await PlayLevel(current_);
     if (done_) co_return;
-    if (!restarted_) ++current_;
+    if (restarted_) continue;
+    Report("Bot: played " + plans[static_cast<size_t>(current_)].plan.level + " (" +
+           std::to_string(current_ + 1) + " of " + std::to_string(plans.size()) + ")" +
+           (InFixture() ? std::string() : ", stars " + stars_));
+    ++current_;
   }
   Finish(0, "Bot: played " + std::to_string(plans.size()) + " level(s)");
 }
@@ -285,16 +295,22 @@ engine::Routine AutoPlayer::DragSteps(int index, int visit, int stroke, int from
   if (!level_ || !level_->camera) co_return;
   const engine::Camera& camera = *level_->camera;
   std::optional<Vector2> press = ScreenOf(camera, st.pressWorld);
-  if (from > 0 || revertDone_) {
-    // A stroke taken up again: the planned press point may lie under an
-    // item by now or too near the next step to begin a drag there.
-    if (const std::optional<Vector2> first = ScreenOf(camera, st.steps[static_cast<size_t>(from)].world)) {
-      const WardrobeBase* open = level_->curWardrobe.get();
-      const WardrobeBase* under = press ? WardrobeUnder(*press) : nullptr;
-      const bool usable = press && open && under && open->IsOrRelates(*under) &&
-                          Vector2::Distance(*press, *first) >= kResumeDragPixels;
-      if (!usable) press = PressPointNear(*level_, *first);
-    }
+  if (const std::optional<Vector2> first = ScreenOf(camera, st.steps[static_cast<size_t>(from)].world)) {
+    const bool usable = [&] {
+      if (!press) return false;
+      if (from > 0 || revertDone_) {
+        // A stroke taken up again: the planned press point may lie under an
+        // item by now or too near the next step to begin a drag there.
+        const WardrobeBase* open = level_->curWardrobe.get();
+        const WardrobeBase* under = WardrobeUnder(*press);
+        return open && under && open->IsOrRelates(*under) &&
+               Vector2::Distance(*press, *first) >= kResumeDragPixels;
+      }
+      // The plan is made on a bigger screen: on a small one its press point
+      // may lie within the drag threshold of the first step.
+      return Vector2::Distance(*press, *first) >= MinDragPixels();
+    }();
+    if (!usable) press = PressPointNear(*level_, *first);
   }
   if (!press) {
     engine::Debug::LogWarning("Bot: " + LevelLabel() + ": the press point of a " + st.kind +
@@ -739,7 +755,6 @@ void AutoPlayer::Finish(int code, const std::string& line) {
     engine::Debug::Log(line);
   } else {
     engine::Debug::LogError(line);
-    std::cerr << "tidynest: " << line << "\n";
   }
   engine::Engine::Current().Quit();
 }

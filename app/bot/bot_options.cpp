@@ -1,6 +1,9 @@
 #include "app/bot/bot_options.h"
 
 #include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "engine/log.h"
 
 namespace bot {
 
@@ -14,6 +17,12 @@ const char* ToString(FinishMode mode) {
       return "next";
   }
   return "";
+}
+
+void Report(const std::string& line) {
+  engine::Debug::Log(line);
+  // With the console log on, the log line has just said it.
+  if (!engine::Debug::enabled()) std::cout << line << std::endl;
 }
 
 void AddBotOptions(CLI::App& app, BotOptions& o) {

@@ -30,6 +30,10 @@ struct BotOptions {
 
 const char* ToString(FinishMode mode);
 
+// A line of the run's progress (one per level as it is planned and played):
+// logged, and on standard output even without --verbose.
+void Report(const std::string& line);
+
 // Adds --bot[=N], --bot-finish=full|complete|next, --bot-restart and --bot-revert.
 void AddBotOptions(CLI::App& app, BotOptions& options);
 

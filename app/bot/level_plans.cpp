@@ -6,6 +6,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "app/bot/bot_options.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "game/game_manager.h"
@@ -109,8 +110,24 @@ bool PlanLevels(const PlanRequest& request, std::vector<LevelPlan>& plans, std::
   if (std::string fixture = FixtureLevelOf(request.assets, request.scene); !fixture.empty()) {
     wanted.emplace_back(0, fixture);
   } else {
-    for (int32_t level : LevelSequence(progress.level, request.levels, GameManager::levelCount))
-      wanted.emplace_back(level, "Prefabs/Level/level" + std::to_string(level));
+    // The game skips a level whose prefab is there but cannot be read for the next one.
+    int32_t level = progress.level;
+    for (int skipped = 0; static_cast<int>(wanted.size()) < request.levels;
+         level = LevelSequence(level, 2, GameManager::levelCount).back()) {
+      const std::string path = "Prefabs/Level/level" + std::to_string(level);
+      const fs::path file = PrefabFile(request.assets, path);
+      json doc;
+      if (!fs::exists(file) || ReadJson(file, doc)) {
+        wanted.emplace_back(level, path);
+        skipped = 0;
+        continue;
+      }
+      if (++skipped >= GameManager::levelCount) {
+        error = "no level prefab can be read";
+        return false;
+      }
+      Report("Bot: " + path + " cannot be read; the game skips it");
+    }
   }
 
   std::map<std::string, solver::Plan> solved;  // by content path: levels repeat in loops
@@ -131,8 +148,8 @@ bool PlanLevels(const PlanRequest& request, std::vector<LevelPlan>& plans, std::
         error = "no way to finish " + path + " was found: " + result.reason;
         return false;
       }
-      engine::Debug::Log("Bot: planned " + path + ": " + std::to_string(result.plan.placements()) +
-                         " placements in " + std::to_string(result.plan.visits.size()) + " visit(s)");
+      Report("Bot: planned " + path + ": " + std::to_string(result.plan.placements()) + " placements in " +
+             std::to_string(result.plan.visits.size()) + " visit(s)");
       known = solved.emplace(path, std::move(result.plan)).first;
     }
     plans.push_back({level, known->second});

@@ -11,16 +11,19 @@ void SdlInput::SetWindowSize(int pointsWidth, int pointsHeight, int pixelsWidth,
   pointsHeight_ = std::max(1, pointsHeight);
   pixelsWidth_ = std::max(1, pixelsWidth);
   pixelsHeight_ = std::max(1, pixelsHeight);
+  area_ = {0, 0, pixelsWidth_, pixelsHeight_};
 }
 
 Vector2 SdlInput::ToScreen(float x, float y) const {
   const float sx = static_cast<float>(pixelsWidth_) / static_cast<float>(pointsWidth_);
   const float sy = static_cast<float>(pixelsHeight_) / static_cast<float>(pointsHeight_);
-  return {x * sx, static_cast<float>(pixelsHeight_) - y * sy};
+  return {x * sx - static_cast<float>(area_.x),
+          static_cast<float>(pixelsHeight_) - y * sy - static_cast<float>(area_.y)};
 }
 
 Vector2 SdlInput::TouchToScreen(float x, float y) const {
-  return {x * static_cast<float>(pixelsWidth_), (1.0f - y) * static_cast<float>(pixelsHeight_)};
+  return {x * static_cast<float>(pixelsWidth_) - static_cast<float>(area_.x),
+          (1.0f - y) * static_cast<float>(pixelsHeight_) - static_cast<float>(area_.y)};
 }
 
 int SdlInput::PointerOfButton(uint8_t sdlButton) {

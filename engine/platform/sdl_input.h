@@ -2,8 +2,10 @@
 // running engine: mouse buttons and motion, touches, the wheel, typed text
 // and keys go into the input queue (engine/input.h), focus and minimise go
 // to SendApplicationFocus / SendApplicationPause. SDL counts window points
-// from the top-left corner; the engine counts drawable pixels from the
-// bottom-left, so positions are scaled by drawable / window size and flipped.
+// from the top-left corner; the engine counts pixels of the play area
+// (engine/play_area.h) from its bottom-left corner, so positions are scaled
+// by drawable / window size, flipped and moved by the area's corner. Outside
+// the area they fall off the engine's screen and hit nothing.
 //
 // Mouse button n (left 0, right 1, middle 2) is pointer n; touches take the
 // pointer ids from 0 up in the order the fingers land (a finger lifted frees
@@ -19,6 +21,7 @@
 
 #include "engine/input.h"
 #include "engine/math.h"
+#include "engine/play_area.h"
 
 namespace engine::platform {
 
@@ -31,7 +34,10 @@ struct WindowRequest {
 class SdlInput {
  public:
   // The window's size in points and its drawable size in pixels.
+  // The play area defaults to the whole drawable.
   void SetWindowSize(int pointsWidth, int pointsHeight, int pixelsWidth, int pixelsHeight);
+  // The play area within the drawable (pixels from its bottom-left corner).
+  void SetPlayArea(PlayArea area) { area_ = area; }
   // Feeds one event to the running engine.
   WindowRequest Translate(const SDL_Event& event);
 
@@ -50,6 +56,7 @@ class SdlInput {
 
   int pointsWidth_ = 1, pointsHeight_ = 1;
   int pixelsWidth_ = 1, pixelsHeight_ = 1;
+  PlayArea area_{0, 0, 1, 1};
   Vector2 lastMouse_;
   bool paused_ = false;                               // minimised or sent to the background
   std::vector<std::optional<SDL_FingerID>> fingers_;  // index = pointer id; empty: free

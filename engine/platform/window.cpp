@@ -16,6 +16,9 @@ std::unique_ptr<Window> Window::Open(Engine& engine, const WindowOptions& option
   // GLES through EGL on X11 as well, the same path as Wayland and the phones.
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // Interrupt and terminate signals are the application's to handle (its
+  // exit status tells the shell which one ended it), not a window close.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("no display: ") + SDL_GetError();
     return nullptr;
@@ -77,11 +80,20 @@ void Window::UpdateSize() {
     dw = pw, dh = ph;
   if (dw <= 0 || dh <= 0) return;  // minimised
   input_.SetWindowSize(pw, ph, dw, dh);
-  if (dw != pixelsWidth_ || dh != pixelsHeight_) {
-    pixelsWidth_ = dw;
-    pixelsHeight_ = dh;
-    Screen::SetResolution(dw, dh);
+  input_.SetPlayArea(FitPlayArea(dw, dh));
+  if (dw == pixelsWidth_ && dh == pixelsHeight_) return;
+  pixelsWidth_ = dw;
+  pixelsHeight_ = dh;
+  area_ = FitPlayArea(dw, dh);
+  if (renderer_) {
+    // A window of the play area's own shape is drawn into directly.
+    letterboxed_ = !area_.Fills(dw, dh) && letterbox_.Attach(*renderer_, area_);
+    if (!letterboxed_) renderer_->SetDefaultFramebuffer(0);
   }
+  Screen::SetResolution(area_.width, area_.height);
+  Debug::Log("Window " + std::to_string(dw) + "x" + std::to_string(dh) + " pixels: play area " +
+             std::to_string(area_.width) + "x" + std::to_string(area_.height) + " at (" +
+             std::to_string(area_.x) + ", " + std::to_string(area_.y) + ")");
 }
 
 bool Window::Frame() {
@@ -94,6 +106,7 @@ bool Window::Frame() {
   if (closed_ || engine_.quitRequested()) return false;
   // The renderer draws at the end of the step (it is the engine's draw hook).
   engine_.Step();
+  if (letterboxed_) letterbox_.Present(0, pixelsWidth_, pixelsHeight_);
   if (context_) SDL_GL_SwapWindow(window_);
   // Keep to the target frame rate: vsync normally does, but some drivers
   // accept a swap interval and do not wait (virtual displays), and a
@@ -101,8 +114,7 @@ bool Window::Frame() {
   const int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
   const uint64_t frameMs = 1000u / static_cast<uint64_t>(fps);
   const uint64_t now = SDL_GetTicks64();
-  if (now - lastFrameTicks_ < frameMs)
-    SDL_Delay(static_cast<uint32_t>(frameMs - (now - lastFrameTicks_)));
+  if (now - lastFrameTicks_ < frameMs) SDL_Delay(static_cast<uint32_t>(frameMs - (now - lastFrameTicks_)));
   lastFrameTicks_ = SDL_GetTicks64();
   return !closed_ && !engine_.quitRequested();
 }

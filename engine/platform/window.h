@@ -3,12 +3,18 @@
 // frame as one function, Frame(): poll events, step the engine on the wall
 // clock, draw, swap. A desktop loop calls it until it answers false; a
 // browser build calls the same function from its main loop.
+//
+// The game keeps its portrait play area (engine/play_area.h) in a window of
+// any shape: the engine's screen is that area, the pointer is mapped into
+// it, and the window around it shows a calm background.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "engine/platform/sdl_input.h"
+#include "engine/play_area.h"
+#include "engine/render/letterbox.h"
 
 struct SDL_Window;
 
@@ -43,6 +49,8 @@ class Window {
   render::Renderer* renderer() const { return renderer_.get(); }
   int drawableWidth() const { return pixelsWidth_; }
   int drawableHeight() const { return pixelsHeight_; }
+  // The play area within the drawable.
+  const PlayArea& playArea() const { return area_; }
 
  private:
   explicit Window(Engine& engine) : engine_(engine) {}
@@ -53,6 +61,9 @@ class Window {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
   std::unique_ptr<render::Renderer> renderer_;
+  render::Letterbox letterbox_;
+  bool letterboxed_ = false;  // the renderer draws into letterbox_, presented each frame
+  PlayArea area_;
   SdlInput input_;
   int pixelsWidth_ = 0, pixelsHeight_ = 0;
   bool vsync_ = false;

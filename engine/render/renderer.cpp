@@ -1,7 +1,5 @@
 #include "engine/render/renderer.h"
 
-#include "engine/render/primitives.h"
-
 #include <algorithm>
 
 #include "engine/application.h"
@@ -13,6 +11,7 @@
 #include "engine/mesh.h"
 #include "engine/render/lit_shader.h"
 #include "engine/render/mesh_gpu.h"
+#include "engine/render/primitives.h"
 #include "engine/renderer.h"
 #include "engine/texture.h"
 
@@ -368,14 +367,13 @@ bool Renderer::ReadBack(RenderTexture& target) {
   return true;
 }
 
-bool SaveScreenshot(Renderer& renderer, int width, int height, const std::string& pngPath) {
-  renderer.RenderFrame(width, height);
-  auto pixels = renderer.ReadPixels(width, height);
-  if (!pixels) {
-    Debug::LogError("Screenshot: cannot read the frame back");
-    return false;
-  }
-  std::vector<uint8_t> png = pixels->EncodeToPNG();
+std::shared_ptr<Texture2D> ReadFramebuffer(GLuint framebuffer, int width, int height) {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  return ReadBound(width, height);
+}
+
+bool WritePng(const Texture2D& pixels, const std::string& pngPath) {
+  std::vector<uint8_t> png = pixels.EncodeToPNG();
   FILE* file = png.empty() ? nullptr : std::fopen(pngPath.c_str(), "wb");
   bool ok = file && std::fwrite(png.data(), 1, png.size(), file) == png.size();
   if (file) ok = std::fclose(file) == 0 && ok;
@@ -384,6 +382,16 @@ bool SaveScreenshot(Renderer& renderer, int width, int height, const std::string
     return false;
   }
   return true;
+}
+
+bool SaveScreenshot(Renderer& renderer, int width, int height, const std::string& pngPath) {
+  renderer.RenderFrame(width, height);
+  auto pixels = renderer.ReadPixels(width, height);
+  if (!pixels) {
+    Debug::LogError("Screenshot: cannot read the frame back");
+    return false;
+  }
+  return WritePng(*pixels, pngPath);
 }
 
 }  // namespace engine::render

@@ -134,5 +134,9 @@ class Renderer {
 
 // Renders a frame at w x h and writes it to a PNG; false with one log line on failure.
 bool SaveScreenshot(Renderer& renderer, int width, int height, const std::string& pngPath);
+// What `framebuffer` holds, the bottom row first; nullptr on failure.
+std::shared_ptr<Texture2D> ReadFramebuffer(GLuint framebuffer, int width, int height);
+// Writes `pixels` as a PNG file; false with one log line on failure.
+bool WritePng(const Texture2D& pixels, const std::string& pngPath);
 
 }  // namespace engine::render

@@ -1,9 +1,12 @@
 #include "e2e/game_process.h"
 
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -63,6 +66,31 @@ GameRun RunGame(const fs::path& dataDir, const std::string& args) {
                                                          " --headless --verbose --data-dir " +
                                                          testsupport::Quote(dataDir.string()) + " " + args);
   return {o.exitCode, o.output};
+}
+
+SplitRun RunBinary(const std::string& args) {
+  TempDir scratch("stderr");
+  const fs::path errFile = scratch.path() / "stderr.txt";
+  SplitRun r;
+  FILE* p = popen(
+      (testsupport::Quote(GameBinary().string()) + " " + args + " 2>" + testsupport::Quote(errFile.string()))
+          .c_str(),
+      "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  const int status = pclose(p);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream err(errFile, std::ios::binary);
+  r.err.assign(std::istreambuf_iterator<char>(err), {});
+  return r;
+}
+
+fs::path CopyOfAssets(const fs::path& folder) {
+  const fs::path copy = folder / "assets";
+  fs::copy(BuildAssets(), copy, fs::copy_options::recursive);
+  return copy;
 }
 
 fs::path StoreFile(const fs::path& dataDir) { return dataDir / "prefs.sqlite3"; }

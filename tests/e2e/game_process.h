@@ -41,6 +41,18 @@ struct GameRun {
 // build/tidynest --headless --verbose --data-dir `dataDir` `args`.
 GameRun RunGame(const std::filesystem::path& dataDir, const std::string& args);
 
+// What a run of the game binary printed on each stream, apart.
+struct SplitRun {
+  int exitCode = -1;
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+// build/tidynest `args`, exactly those (no --headless or --data-dir added).
+SplitRun RunBinary(const std::string& args);
+
+// A copy of the build's content folder under `folder`, for a test to change.
+std::filesystem::path CopyOfAssets(const std::filesystem::path& folder);
+
 // The settings store file of a data folder.
 std::filesystem::path StoreFile(const std::filesystem::path& dataDir);
 // An integer stored under `key`, or nullopt (no file, no key, another type).

@@ -89,9 +89,9 @@ TEST_F(App, WithoutHeadlessOrADisplayItAsksForHeadless) {
   EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
 }
 
-TEST_F(App, AMissingStartSceneEndsCleanly) {
+TEST_F(App, AMissingStartSceneIsASetupErrorNamingTheScene) {
   Outcome r = Start(Dirs() + " --headless --verbose --scene NoSuchScene");
-  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.output.find("NoSuchScene"), std::string::npos) << r.output;
 }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@
 #include "engine/input.h"
 #include "engine/player_prefs.h"
 #include "engine/prefs.h"
+#include "engine/resources.h"
 #include "engine/scene_manager.h"
 #include "engine/transform.h"
 #include "game/game_manager.h"
@@ -171,6 +173,17 @@ class GameTest : public ::testing::Test {
   // This test's content root (its files are links: replace a file, never
   // write into it).
   const fs::path& contentRoot() const { return root_; }
+
+  // Puts `text` at `relative` in this test's content root (never into the
+  // linked source file) and indexes the content again.
+  void WriteContent(const fs::path& relative, const std::string& text) {
+    const fs::path file = root_ / relative;
+    std::error_code ec;
+    fs::remove(file, ec);
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+    e().resources().Refresh();
+  }
 
  private:
   fs::path root_;

@@ -206,4 +206,37 @@ TEST_F(GameLevelFlowTest, AMissingLevelIsLoggedAndTheHudStillWorks) {
   EXPECT_EQ(engine::PlayerPrefs::GetInt(GameManager::levelSaveKey), 10);
 }
 
+// A level prefab that is there but cannot be read would leave the start
+// screen up for ever: the game skips it for the next level in playing order
+// and moves the stored progress on (past level 30 into the next loop).
+TEST_F(GameLevelFlowTest, ALevelThatCannotBeReadIsSkippedForTheNextOne) {
+  struct Case {
+    int32_t level, loop;
+    const char* broken;
+    int32_t playedLevel, storedLoop;
+    const char* title;
+  };
+  const Case cases[] = {
+      {2, 0, "prefabs/level/level2.prefab", 3, 0, "LEVEL 3"},
+      {30, 1, "prefabs/level/level30.prefab", 3, 2, "LEVEL 59"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.broken);
+    WriteContent(c.broken, "{ \"root\": [ not json");
+    engine::LogCapture log;
+    GameManager& gm = Load(c.level, c.loop);
+    EXPECT_EQ(log.Count("the level at 'Prefabs/Level/level" + std::to_string(c.level) +
+                        "' cannot be read; skipping to level " + std::to_string(c.playedLevel)),
+              1);
+    ASSERT_TRUE(gm.levelController);
+    EXPECT_EQ(gm.levelController->LevelName(), "level" + std::to_string(c.playedLevel));
+    EXPECT_EQ(GameManager::level, c.playedLevel);
+    EXPECT_EQ(gm.levelText->text(), c.title);
+    EXPECT_GT(gm.total, 0);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(GameManager::levelSaveKey), c.playedLevel);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(GameManager::levelLoopKey), c.storedLoop);
+    ResetStatics();
+  }
+}
+
 }  // namespace

@@ -96,6 +96,15 @@ TEST_F(PlatformBinary, TheWindowLoopRunsTheFixtureSceneOnTheWallClockUntilTheTim
   EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
 }
 
+TEST_F(PlatformBinary, ALandscapeWindowKeepsThePortraitPlayAreaInItsMiddle) {
+  const Outcome r = Start("SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0",
+                          "--verbose --scene Fixture1 --size 1280x720 --max-seconds 0.2");
+  EXPECT_EQ(r.exitCode, 3) << r.output;
+  EXPECT_NE(r.output.find("Window 1280x720 pixels: play area 360x720 at (460, 0)"), std::string::npos)
+      << r.output;
+  EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+}
+
 TEST_F(PlatformBinary, BadFrontEndOptionsAreUsageErrors) {
   for (std::string args : {"--headless --size 0x100", "--headless --size 540", "--headless --size 540x1080x3",
                            "--headless --size wide", "--screenshot a.png", "--headless --screenshot-at 1",

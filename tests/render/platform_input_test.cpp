@@ -131,6 +131,31 @@ TEST_F(PlatformInput, MouseEventsBecomePointersInDrawablePixelsFromTheBottomLeft
   }
 }
 
+// A landscape window keeps a portrait play area in its middle: positions
+// count from the area's corner, and beside it they fall off the screen.
+TEST_F(PlatformInput, InALandscapeWindowPositionsCountFromThePlayAreasCorner) {
+  input.SetWindowSize(960, 540, 1920, 1080);           // a 2x display
+  input.SetPlayArea(engine::FitPlayArea(1920, 1080));  // 540 x 1080 at x 690
+  const PointerCase cases[] = {
+      {"press in the area's middle",
+       MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 480, 270),
+       InputEvent::Kind::PointerDown,
+       0,
+       {270, 540}},
+      {"the area's bottom-left corner", Motion(345, 540, 0), InputEvent::Kind::PointerMove, 0, {0, 0}},
+      {"left of the area", Motion(100, 270, 0), InputEvent::Kind::PointerMove, 0, {-490, 540}},
+      {"right of the area", Motion(900, 0, 0), InputEvent::Kind::PointerMove, 0, {1110, 1080}},
+  };
+  for (const PointerCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<InputEvent> q = Feed({c.event});
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(q[0].kind, c.kind);
+    EXPECT_FLOAT_EQ(q[0].position.x, c.position.x);
+    EXPECT_FLOAT_EQ(q[0].position.y, c.position.y);
+  }
+}
+
 TEST_F(PlatformInput, APressReachesThePollingStateInTheNextFrame) {
   Feed({});  // nothing queued yet
   input.Translate(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 200));
