@@ -24,18 +24,24 @@ std::shared_ptr<HostActivity>& HeldHost() {
 
 bool ConsentRefused() { return ReadInt(kAnalyticsConsent) == kConsentRefused; }
 
-// The one way out to the host for records and milestones.
-void SendToHost(const std::shared_ptr<HostActivity>& host, const char* method, const std::string& text) {
+// Calls a host method; a failing call is logged and dropped.
+void Invoke(const std::shared_ptr<HostActivity>& host, const char* method,
+            std::optional<std::string_view> arg) {
   if (!host) return;
-  if (ConsentRefused()) return;
   try {
-    if (!host->Call(method, text))
+    if (!host->Call(method, arg))
       engine::Debug::LogError(std::string("DebugLogController: the host has no method \"") + method + "\"");
   } catch (const std::exception& e) {
     engine::Debug::LogError(std::string("DebugLogController: \"") + method + "\" failed: " + e.what());
   } catch (...) {
     engine::Debug::LogError(std::string("DebugLogController: \"") + method + "\" failed");
   }
+}
+
+// The one way out to the host for records and milestones.
+void SendToHost(const char* method, const std::string& text) {
+  if (ConsentRefused()) return;
+  Invoke(DebugLogController::Host(), method, text);
 }
 
 LogJsonEntity Record(int32_t code, int32_t level) {
@@ -88,7 +94,7 @@ void DebugLogController::ResetStatics() {
 
 void DebugLogController::sendMessageBySelfLogSDK(const std::string& jsonStr) {
   if (!sendHeartLog) return;
-  SendToHost(Host(), "onEvent", jsonStr);
+  SendToHost("onEvent", jsonStr);
 }
 
 void DebugLogController::reportLog(const std::string& tag, const LogJsonEntity* item) {
@@ -101,18 +107,9 @@ void DebugLogController::reportLog(const std::string& tag, const LogJsonEntity* 
   sendMessageBySelfLogSDK(json);
 }
 
-void DebugLogController::trackEvent(const std::string& eventId) { SendToHost(Host(), "trackEvent", eventId); }
+void DebugLogController::trackEvent(const std::string& eventId) { SendToHost("trackEvent", eventId); }
 
-void DebugLogController::CallHost(const char* method) {
-  std::shared_ptr<HostActivity> host = Host();
-  if (!host) return;
-  try {
-    if (!host->Call(method))
-      engine::Debug::LogError(std::string("DebugLogController: the host has no method \"") + method + "\"");
-  } catch (const std::exception& e) {
-    engine::Debug::LogError(std::string("DebugLogController: \"") + method + "\" failed: " + e.what());
-  }
-}
+void DebugLogController::CallHost(const char* method) { Invoke(Host(), method, std::nullopt); }
 
 void DebugLogController::Send(const std::string& text, const LogJsonEntity& record) {
   const std::string json = record.ToJson();

@@ -17,7 +17,8 @@ using engine::Vector2;
 // Canvas units: the game's UI reference of 1080 × 2160, matched by width.
 constexpr int kOverlayOrder = 30000;
 constexpr int kBannerOrder = 29000;
-constexpr float kBannerHeight = 44;
+// Slim enough to stay below the lowest control of the game screen (the basket row).
+constexpr float kBannerHeight = 24;
 constexpr int kTitleSize = 72;
 constexpr int kLabelSize = 48;
 constexpr Vector2 kButtonSize{260, 110};
@@ -117,7 +118,7 @@ TestAdOverlay& TestAdOverlay::CreateBanner() {
   auto* image = strip.AddComponent<engine::Image>();
   image->SetColor(kBannerColor);
   image->raycastTarget = false;
-  Label(strip, "TEST BANNER", 30, engine::Color(1, 1, 1, 1));
+  Label(strip, "TEST BANNER", 20, engine::Color(1, 1, 1, 1));
   return o;
 }
 
