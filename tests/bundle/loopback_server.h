@@ -75,6 +75,14 @@ class LoopbackServer {
     std::lock_guard lock(mutex_);
     files_[name] = std::move(file);
   }
+  // While held, answers wait (after their request is recorded).
+  void Hold(bool held) {
+    {
+      std::lock_guard lock(mutex_);
+      held_ = held;
+    }
+    wake_.notify_all();
+  }
   std::vector<SeenRequest> requests() const {
     std::lock_guard lock(mutex_);
     return requests_;
@@ -98,6 +106,7 @@ class LoopbackServer {
         return;
       }
       f = it->second;
+      wake_.wait(lock, [this] { return !held_ || stopping_; });
       if (f.delayMs > 0)
         wake_.wait_for(lock, std::chrono::milliseconds(f.delayMs), [this] { return stopping_; });
     }
@@ -113,6 +122,10 @@ class LoopbackServer {
         return;
       }
       res.set_header("Last-Modified", date);
+    }
+    if (f.bytes.empty()) {
+      res.set_content("", "application/octet-stream");
+      return;
     }
     auto body = std::make_shared<std::string>(f.bytes);
     const int cut = f.cutAfter;
@@ -138,6 +151,7 @@ class LoopbackServer {
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   bool stopping_ = false;
+  bool held_ = false;
   std::map<std::string, ServedFile> files_;
   std::vector<SeenRequest> requests_;
   size_t sent_ = 0;
