@@ -31,6 +31,7 @@
 #include "game/game_manager.h"
 #include "platform/ads/ad_host_link.h"
 #include "platform/host/desktop_host.h"
+#include "platform/consent/consent_components.h"
 #include "platform/sound/qs_sound2d.h"
 
 namespace fs = std::filesystem;
@@ -212,6 +213,7 @@ int Run(const Options& o) {
   RegisterFixtureSceneComponents();
   RegisterSoundComponents();
   RegisterGameComponents();
+  RegisterConsentComponents();
   std::unique_ptr<engine::platform::Window> window;
   if (!o.headless) {
     std::string error;
