@@ -8,6 +8,7 @@
 // the simulated clock without a window; there it renders only when asked for
 // a screenshot (--screenshot), offscreen through EGL.
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +30,8 @@
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
 #include "game/game_manager.h"
+#include "platform/boot/application_scene.h"
+#include "platform/boot/qs_application.h"
 #include "platform/sound/qs_sound2d.h"
 
 namespace fs = std::filesystem;
@@ -38,13 +41,16 @@ namespace {
 constexpr int kExitQuit = 0;
 constexpr int kExitTimeLimit = 3;
 constexpr int kExitSetup = 2;
+// The scene the game starts with: the application component and the loading screen.
+constexpr const char* kBootScene = "Boot";
 
 struct Options {
   std::string dataDir;
   std::string assets = TN_DEFAULT_ASSETS;
   bool headless = false;
   uint64_t seed = 1;
-  std::string scene = "GameScene";
+  std::string scene = kBootScene;
+  std::string configUrl;  // the configuration server; empty: the stored "configUrl"
   double maxSeconds = 0;  // 0: no limit
   std::string logFile;
   bool verbose = false;
@@ -153,14 +159,19 @@ std::string DefaultDataDir() {
   return "";
 }
 
-// What the boot scene will do once it exists: the sound manager on an object
-// that survives every scene load (clips straight from the resources) and the
-// configuration tables.
-void StartGameServices() {
-  engine::GameObject& host = engine::GameObject::Create("QSSound2D");
-  engine::DontDestroyOnLoad(host);
+bool IsBootScene(const std::string& name) {
+  std::string lower;
+  for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower == "boot" || lower == "scenes/boot";
+}
+
+// A start in another scene than the boot scene skips the boot: the framework's
+// application object (sound manager, survives every load) and the tables
+// are set up directly, and the stored switches stay as they are.
+void StartWithoutBoot() {
+  engine::GameObject& host = engine::GameObject::Create(QSApplication::kHostName);
+  host.AddComponent<QSApplication>();
   QSSound2D::isLoadFromResources = true;
-  host.AddComponent<QSSound2D>();
   GameManager::LoadTemplate();
 }
 
@@ -209,6 +220,8 @@ int Run(const Options& o) {
   RegisterFixtureSceneComponents();
   RegisterSoundComponents();
   RegisterGameComponents();
+  RegisterBootComponents();
+  ApplicationScene::configUrlOption = o.configUrl;
   std::unique_ptr<engine::platform::Window> window;
   if (!o.headless) {
     std::string error;
@@ -224,7 +237,7 @@ int Run(const Options& o) {
   engine::Debug::Log("TidyNest " + config.version + ": data " + dataDir + ", content " + o.assets +
                      ", seed " + std::to_string(o.seed) + (o.headless ? ", headless" : ", window"));
   e.SetPrefs(engine::PrefsStore::Open(dataDir));
-  StartGameServices();
+  if (!IsBootScene(o.scene)) StartWithoutBoot();
 
   if (!LoadStartScene(e, o.scene)) {
     engine::Debug::LogWarning("Start scene '" + o.scene + "' is not in the content " + o.assets +
@@ -282,7 +295,11 @@ int main(int argc, char** argv) {
   CLI::Option* headless = app.add_flag("--headless", o.headless,
                                        "Run without a window on a simulated clock, as fast as possible");
   app.add_option("--seed", o.seed, "Seed of the random numbers")->capture_default_str();
-  app.add_option("--scene", o.scene, "Start scene")->capture_default_str();
+  app.add_option("--scene", o.scene, "Start scene (GameScene, Fixture1, ... start there without the boot)")
+      ->capture_default_str();
+  app.add_option("--config-url", o.configUrl,
+                 "Base address of the configuration server (default: the stored \"configUrl\"; none: "
+                 "the built-in defaults)");
   app.add_option("--max-seconds", o.maxSeconds, "Stop with exit code 3 after this many simulated seconds")
       ->check(CLI::PositiveNumber);
   app.add_option("--log", o.logFile, "Also append every log line to this file");

@@ -1,0 +1,32 @@
+#include "platform/boot/boot_links.h"
+
+#include <cstdint>
+
+namespace boot_links {
+
+namespace {
+// Stand-in for the ads layer's own poll: false for the first six calls of the run.
+int32_t maxSdkTest = 0;
+}  // namespace
+
+void StartNativeBridge() {}
+void NativeCallback(const std::string&) {}
+void ConfirmQuit() {}
+void ClearAllLocalNotifications() {}
+void AddCommonLocalNotifications() {}
+
+bool IsMaxSDKInitialized() {
+  if (maxSdkTest <= 5) {
+    ++maxSdkTest;
+    return false;
+  }
+  return true;
+}
+
+void ResetForTests() { maxSdkTest = 0; }
+
+void MarkAppOpen() {}
+void MarkLoadingStart() {}
+void MarkLoadingEnd() {}
+
+}  // namespace boot_links
