@@ -20,7 +20,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/application.h"
+#include "content/file_helper.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/serialize.h"
@@ -50,7 +50,7 @@ class ISettingRecordReader {
   static void ResetToStreamingAssetJson() {
     if (!s_asset) return;
     const std::filesystem::path file =
-        std::filesystem::path(engine::Application::streamingAssetsPath()) / "settingasset.json";
+        std::filesystem::path(Platform::STREAMING_ASSETS_PATH()) / "settingasset.json";
     std::ifstream in(file, std::ios::binary);
     if (!in) return;
     std::stringstream text;

@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev
   libstb-dev libcli11-dev libcpp-httplib-dev
-  zlib1g-dev liblzma-dev
+  zlib1g-dev liblzma-dev libminizip-dev
   libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libopenal-dev fonts-dejavu-core
 )
 

@@ -54,9 +54,10 @@ class ContentTest : public ::testing::Test {
   ~ContentTest() override { Reset(); }
 
   // Starts the engine on the root (after the test has written its files).
-  engine::Engine& Start() {
+  engine::Engine& Start(const std::filesystem::path& dataDir = {}) {
     engine::EngineConfig config;
     config.assetsRoot = root.path();
+    config.dataDir = dataDir;
     engine_ = std::make_unique<engine::Engine>(config);
     return *engine_;
   }

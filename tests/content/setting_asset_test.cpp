@@ -194,14 +194,14 @@ TEST_F(ContentSettingsTest, StreamingJsonOverlaysOnlyTheFieldsItHas) {
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->GameName, "Base");
 
-  root.Write("streamingassets/settingasset.json",
+  root.Write("StreamingAssets/settingasset.json",
              R"({"GameName": "Overlay", "isLoadFromAssetBundle": true})");
   SettingReader::ResetToStreamingAssetJson();
   EXPECT_EQ(s->GameName, "Overlay");
   EXPECT_TRUE(s->isLoadFromAssetBundle);
   EXPECT_EQ(s->channelName, "GOOGLE");
 
-  root.Write("streamingassets/settingasset.json", R"({"GameName": "Broken", "IsStaging": "yes"})");
+  root.Write("StreamingAssets/settingasset.json", R"({"GameName": "Broken", "IsStaging": "yes"})");
   engine::LogCapture log;
   SettingReader::ResetToStreamingAssetJson();
   EXPECT_EQ(s->GameName, "Overlay");
