@@ -13,6 +13,12 @@ namespace {
 const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
 }
 
+QSApplication::QSApplication() {
+  RegisterMessage("Native_Callback", [this](const std::string& param) { Native_Callback(param); });
+  RegisterMessage("ApplicationDidEnterBackground", [this] { ApplicationDidEnterBackground(); });
+  RegisterMessage("ApplicationWillEnterForeground", [this] { ApplicationWillEnterForeground(); });
+}
+
 void QSApplication::Awake() {
   gameObject().SetName(kHostName);
   SuperOnAwake();

@@ -2,19 +2,24 @@
 // object. It names its object "_VTLibraryHost_" (where the native layer
 // sends its messages), holds the sound manager, survives every scene load,
 // and raises the app's life-cycle events. A second one destroys itself.
+// The native layer calls "Native_Callback", "ApplicationDidEnterBackground"
+// and "ApplicationWillEnterForeground" by name on that object.
 #pragma once
 
 #include <string>
 
 #include "engine/component.h"
+#include "engine/messages.h"
 #include "engine/object.h"
 #include "engine/signal.h"
 
 enum class MoreGameEvent { Show = 0, Close = 1, Selected = 2 };
 
-class QSApplication : public engine::Component {
+class QSApplication : public engine::Component, public engine::MessageReceiver {
   TN_COMPONENT(QSApplication)
  public:
+  QSApplication();
+
   static constexpr const char* kHostName = "_VTLibraryHost_";
   static constexpr int kTargetFrameRate = 60;
   // Real seconds a frame may take before the app counts as busy.

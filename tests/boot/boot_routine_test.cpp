@@ -8,6 +8,7 @@
 
 #include "boot_fixture.h"
 #include "engine/application.h"
+#include "engine/messages.h"
 #include "engine/scene_manager.h"
 
 namespace {
@@ -177,6 +178,18 @@ TEST_F(BootRoutine, TheApplicationObjectIsTheOneHostAndSurvivesSceneLoads) {
   // Only the first one boots.
   ASSERT_TRUE(RunBoot());
   EXPECT_EQ(log_.Count("RemoteConfig Not Inited. Delay Init."), 1);
+}
+
+TEST_F(BootRoutine, TheNativeLayerReachesTheLifeCycleEventsByName) {
+  AddApplication();
+  int background = 0, foreground = 0;
+  QSApplication::onApplicationDidEnterBackground.AddListener([&] { ++background; });
+  QSApplication::onApplicationWillEnterForeground.AddListener([&] { ++foreground; });
+  EXPECT_TRUE(engine::SendMessage("_VTLibraryHost_", "ApplicationDidEnterBackground"));
+  EXPECT_TRUE(engine::SendMessage("_VTLibraryHost_", "ApplicationWillEnterForeground"));
+  EXPECT_TRUE(engine::SendMessage("_VTLibraryHost_", "Native_Callback", "16#$#0#$#"));
+  EXPECT_EQ(background, 1);
+  EXPECT_EQ(foreground, 1);
 }
 
 TEST_F(BootRoutine, FocusChangesAreLoggedWithTheDateAndTime) {
