@@ -30,8 +30,10 @@
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
 #include "game/game_manager.h"
+#include "platform/ads/ad_host_link.h"
 #include "platform/boot/application_scene.h"
 #include "platform/boot/qs_application.h"
+#include "platform/host/desktop_host.h"
 #include "platform/sound/qs_sound2d.h"
 
 namespace fs = std::filesystem;
@@ -58,6 +60,7 @@ struct Options {
   std::string screenshot;          // PNG path; empty: none
   double screenshotAt = -1;        // simulated seconds; negative: when the run ends
   bot::BotOptions bot;             // --bot: the auto-player
+  std::string ads;                 // --ads; empty: overlay in a window, instant headless
 };
 
 // "WxH" with both positive; false otherwise.
@@ -237,6 +240,13 @@ int Run(const Options& o) {
   engine::Debug::Log("TidyNest " + config.version + ": data " + dataDir + ", content " + o.assets +
                      ", seed " + std::to_string(o.seed) + (o.headless ? ", headless" : ", window"));
   e.SetPrefs(engine::PrefsStore::Open(dataDir));
+  // The host activity that shows the ads and keeps the analytics records.
+  const AdsMode adsMode = o.ads.empty() ? (o.headless ? AdsMode::Instant : AdsMode::Overlay) : *ParseAdsMode(o.ads);
+  HostActivity::SetCurrent(MakeDesktopHost(adsMode, dataDir));
+  struct HostReset {
+    ~HostReset() { HostActivity::SetCurrent(nullptr); }
+  } hostReset;
+  engine::Debug::Log(std::string("Ads: ") + ToString(adsMode));
   if (!IsBootScene(o.scene)) StartWithoutBoot();
 
   if (!LoadStartScene(e, o.scene)) {
@@ -317,6 +327,10 @@ int main(int argc, char** argv) {
       ->check(CLI::NonNegativeNumber)
       ->needs(shot);
   app.add_flag("-v,--verbose", o.verbose, "Print log lines on the console");
+  app.add_option("--ads", o.ads,
+                 "How the desktop host shows ads: overlay (test overlays; the default in a window), "
+                 "instant (shown and closed at once; the default headless) or never (every load fails)")
+      ->check(CLI::IsMember({"overlay", "instant", "never"}));
   bot::AddBotOptions(app, o.bot);
   CLI11_PARSE(app, argc, argv);
   ParseSize(size, o.width, o.height);

@@ -3,10 +3,15 @@
 #include "game/game_manager.h"
 #include "game/menu_buttons.h"
 #include "game/success.h"
+#include "platform/ads/ads_components.h"
+#include "platform/analytics/analytics_components.h"
 
 void RegisterGameComponents() {
   engine::ComponentRegistry::Register<GameManager>();
   RegisterGameHelperComponents();
   RegisterSuccessComponents();
   RegisterMenuButtonComponents();
+  // The game scene carries the analytics and ad-callback objects.
+  RegisterAnalyticsComponents();
+  RegisterAdsComponents();
 }

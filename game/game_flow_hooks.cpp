@@ -1,6 +1,7 @@
 #include "game/game_flow_hooks.h"
 
 #include "game/game_manager.h"
+#include "platform/analytics/debug_log_controller.h"
 
 namespace {
 GameManager* Live() { return GameManager::Instance.get(); }
@@ -72,3 +73,5 @@ int32_t GameFlowHooks::TaskType() const {
   GameManager* gm = Live();
   return gm ? gm->taskType : 0;
 }
+
+void GameFlowHooks::MarkEndTutorial(int32_t level) { DebugLogController::markEndTutorial(level); }

@@ -29,6 +29,7 @@ class GameFlowHooks final : public IGameManager {
   void SetStep(GuideStep step) override;
   void SetNeedGuide(bool value) override;
   void ShowRestart(bool value) override;
+  void MarkEndTutorial(int32_t level) override;
   bool IsSoundPlaying(const std::string& key) const override;
   bool InTask() const override;
   int32_t TaskType() const override;

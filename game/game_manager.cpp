@@ -21,6 +21,7 @@
 #include "engine/player_prefs.h"
 #include "engine/prefab.h"
 #include "engine/texture.h"
+#include "engine/time.h"
 #include "engine/transform.h"
 #include "engine/tween.h"
 #include "engine/ui/canvas.h"
@@ -28,6 +29,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/raw_image_raycast.h"
+#include "platform/analytics/analytics_keys.h"
+#include "platform/analytics/debug_log_controller.h"
+#include "platform/analytics/firebase_log.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/game_flow_hooks.h"
@@ -51,6 +55,7 @@ void GameManager::ResetStatics() {
   loop = 0;
   level = 1;
   startTime = {};
+  levelStartSeconds = 0;
   princessLevel = 0;
   showPrincessLevel = 0;
   restartClicked = false;
@@ -151,6 +156,7 @@ void GameManager::OnDestroy() {
 
 void GameManager::InitLevel() {
   startTime = std::chrono::system_clock::now();
+  levelStartSeconds = engine::Time::realtimeSinceStartup();
   engine::PlayerPrefs::SetInt("currentGameLevelSkip", 0);
   if (loop == 0) loop = engine::PlayerPrefs::GetInt(levelLoopKey, 0);
   level = engine::PlayerPrefs::GetInt(levelSaveKey, 1);
@@ -189,7 +195,21 @@ void GameManager::InitLevel() {
   }
 
   engine::PlayerPrefs::SetInt("currentGameLevel", princess ? -1 : shown);
-  // Analytics (markLevelStart, GameLevel) and the level countdown come later.
+  if (ReadInt(kIsOpenLog) == 1) {
+    if (PrincessOfferApplies(shown)) {
+      engine::Debug::Log("特殊关卡");
+    } else {
+      DebugLogController::markLevelStart(ReadInt(kCurrentGameLevel));
+      FirebaseLog::GameLevel(FirebaseLog::gameLevels, shown);
+    }
+  }
+  // The level countdown restarts here once it exists.
+}
+
+bool GameManager::PrincessOfferApplies(int32_t n) {
+  if (n == showPrincessLevel) return false;
+  if (engine::PlayerPrefs::GetInt("Player_PrincessLevel_" + std::to_string(n), 0) == 1) return false;
+  return n >= 3 && n <= 29 && n % 2 == 1;
 }
 
 void GameManager::InitNoviceGuidance() {
@@ -228,8 +248,12 @@ void GameManager::InitProgress() {
 void GameManager::OnTapToStartClicked() {
   const int32_t isStart = engine::PlayerPrefs::GetInt("isStart", 0);
   engine::PlayerPrefs::SetInt("CuntDown", 1);
-  // The level countdown restarts here once it exists; analytics' markGameStart too.
-  if (isStart == 0) engine::PlayerPrefs::SetInt("isStart", 1);
+  const int32_t isOpenLog = ReadInt(kIsOpenLog);
+  // The level countdown restarts here once it exists.
+  if (isStart == 0) {
+    if (isOpenLog == 1) DebugLogController::markGameStart();
+    engine::PlayerPrefs::SetInt("isStart", 1);
+  }
   jumpGdpr = false;
   inGame = true;
   Utils::ControlCanvasGroup(startGroup.get(), false);

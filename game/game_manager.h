@@ -49,6 +49,9 @@ class GameManager : public engine::Component {
   static inline int32_t loop = 0;
   static inline int32_t level = 1;
   static inline std::chrono::system_clock::time_point startTime{};
+  // The same moment on the engine's clock (the simulated one when headless),
+  // from which the success screen reports the level's seconds.
+  static inline double levelStartSeconds = 0;
   static inline int32_t princessLevel = 0;
   static inline int32_t showPrincessLevel = 0;
   static inline bool restartClicked = false;
@@ -154,6 +157,9 @@ class GameManager : public engine::Component {
   void SetStep(GuideStep value);
   void OnNoAdsPurchase();
   void ShowPrincess();
+  // The princess offer's rule for the displayed level n: an odd level 3..29
+  // whose princess level was not played and is not the one just offered.
+  static bool PrincessOfferApplies(int32_t n);
   engine::Routine MoveBackCamera(float delay, std::function<void()> callBack, bool hideBasket);
   engine::Routine ShowSuccess();
   engine::Routine ShowNextRV();

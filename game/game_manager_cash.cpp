@@ -16,6 +16,8 @@
 #include "game/game_manager.h"
 #include "game/sound_util.h"
 #include "game/utils.h"
+#include "platform/analytics/analytics_keys.h"
+#include "platform/analytics/debug_log_controller.h"
 #include "platform/sound/qs_sound2d.h"
 
 namespace {
@@ -24,6 +26,8 @@ constexpr int32_t kCountUpSteps = 20;
 // Seconds of game time between two throttled sounds (a hair under 0.1 s, so
 // that sounds six frames apart still both play despite rounding).
 constexpr double kSoundGap = 0.1 - 1e-4;
+// The heart-beat record goes out every 30 s of play in the game scene.
+constexpr float kHeartBeatSeconds = 30.0f;
 }  // namespace
 
 // ---------------------------------------------------------------- cash
@@ -149,9 +153,9 @@ bool GameManager::CanPlaySound() {
 }
 
 engine::Routine GameManager::HeartBeat() {
-  if (engine::PlayerPrefs::GetInt("isOpenLog", 0) != 1) co_return;
+  if (ReadInt(kIsOpenLog) != 1) co_return;
   for (;;) {
-    co_await engine::WaitForSeconds(30.0f);
-    // markHeartbeat with the stored "currentGameLevel" goes to analytics, which comes later.
+    co_await engine::WaitForSeconds(kHeartBeatSeconds);
+    DebugLogController::markHeartbeat(ReadInt(kCurrentGameLevel));
   }
 }

@@ -1,8 +1,16 @@
 #include "game/rewarded_gate.h"
 
-void ThroughRewardedVideo(int32_t /*rewardCode*/, std::function<void()> completion) {
-  // The ads layer (which stores the code under "adType" and runs the
-  // completion when the host reports the reward) comes later; until then
-  // every rewarded action is granted at once, whatever "isOpenRewardedVideo" holds.
+#include <utility>
+
+#include "platform/ads/ad_keys.h"
+#include "platform/ads/reward_dispatch.h"
+#include "platform/analytics/debug_log_controller.h"
+
+void ThroughRewardedVideo(int32_t rewardCode, std::function<void()> completion) {
+  if (ReadInt(kIsOpenRewardedVideo) == 1) {
+    SetRewardCompletion(rewardCode, std::move(completion));
+    DebugLogController::showRewardVideoAd(rewardCode);
+    return;
+  }
   if (completion) completion();
 }

@@ -12,6 +12,7 @@
 #include "engine/player_prefs.h"
 #include "engine/scene_manager.h"
 #include "engine/serialize.h"
+#include "engine/time.h"
 #include "engine/transform.h"
 #include "engine/tween_shortcuts.h"
 #include "engine/ui/rect_transform.h"
@@ -19,12 +20,18 @@
 #include "game/game_manager.h"
 #include "game/rewarded_gate.h"
 #include "game/screen_fade.h"
+#include "platform/ads/ad_keys.h"
+#include "platform/analytics/analytics_keys.h"
+#include "platform/analytics/debug_log_controller.h"
+#include "platform/analytics/firebase_log.h"
 
 using engine::PlayerPrefs::GetInt;
 using engine::PlayerPrefs::SetInt;
 
 namespace {
 constexpr int kRewardCodeMultiple = 2;
+// The props code of the cash rewards: the word null, in quotes on the wire.
+const std::string kNoPropsCode = "null";
 constexpr float kPressedScale = 0.875f;
 constexpr float kPressTime = 0.15f;
 constexpr float kPopTime = 0.25f;
@@ -70,8 +77,10 @@ void Success::ShowProgress(float rate, int32_t curLevel) {
   }
   if (text) text->SetText("0%");
   SetInt("CuntDown", 0);
-  // The interstitial and the banner load ("isOpenInterstitial") are requested
-  // here once the ads layer exists.
+  if (ReadInt(kIsOpenInterstitial) == 1) {
+    DebugLogController::showInterstitialAd();
+    DebugLogController::loadBannerAd();
+  }
 
   level = curLevel;
   cashLimit = 100;
@@ -144,8 +153,13 @@ engine::Routine Success::Wave(float rate) {
       .SetTarget(*this);
   co_await engine::WaitForSeconds(time);
 
-  // The level-end report and the "gamePass" count ("isOpenLog") go here once
-  // the analytics layer exists.
+  if (ReadInt(kIsOpenLog) == 1) {
+    const double seconds = engine::Time::realtimeSinceStartup() - GameManager::levelStartSeconds;
+    DebugLogController::markLevelEnd(ReadInt(kCurrentGameLevel), static_cast<int32_t>(std::floor(seconds)),
+                                     ReadInt(kCurrentGameLevelSkip));
+    FirebaseLog::incrementNum(FirebaseLog::gamePass);
+    FirebaseLog::FirebaseLogEvent(FirebaseLog::gamePass, FirebaseLog::getNum(FirebaseLog::gamePass));
+  }
   if (particle) particle->Play();
   GameManager::PlaySound("SFX:fireworks");
   co_await engine::WaitForSeconds(0.5f);
@@ -243,7 +257,8 @@ void Success::OnGetCashClicked() {
   if (paid_) return;
   GameManager::TouchFeedback(1);
   GameManager::PlaySound("Common:button");
-  // The earned-currency report ("isOpenLog") goes here once analytics exists.
+  if (ReadInt(kIsOpenLog) == 1)
+    DebugLogController::markEarnVirtualCurrency(ReadInt(kCurrentGameLevel), cashCount, kNoPropsCode);
   Collect(cashCount);
 }
 
@@ -255,8 +270,8 @@ void Success::OnRvCashClicked() {
     curCashCount = lastCashCount;
     SetInt("Player_FirstGetMultiple", 1);
     Collect(curCashCount);
-    // The earned-currency report (sent whatever "isOpenLog" holds) goes here
-    // once analytics exists.
+    // This one report goes out whatever "isOpenLog" holds.
+    DebugLogController::markEarnVirtualCurrency(ReadInt(kCurrentGameLevel), lastCashCount, kNoPropsCode);
     return;
   }
   engine::Ref<Success> self(this);
@@ -270,7 +285,8 @@ void Success::RewardedWatchedv() {
   if (paid_) return;
   curCashCount = lastCashCount;
   Collect(curCashCount);
-  // The earned-currency report ("isOpenLog") goes here once analytics exists.
+  if (ReadInt(kIsOpenLog) == 1)
+    DebugLogController::markEarnVirtualCurrency(ReadInt(kCurrentGameLevel), curCashCount, kNoPropsCode);
 }
 
 void Success::Collect(int32_t amount) {

@@ -13,6 +13,7 @@
 #include "engine/serialize.h"
 #include "engine/web_request.h"
 #include "game/game_manager.h"
+#include "platform/ads/ad_keys.h"
 #include "platform/boot/boot_links.h"
 #include "platform/boot/remote_config.h"
 #include "platform/sound/qs_sound2d.h"
@@ -76,7 +77,7 @@ engine::Routine ApplicationScene::Boot() {
     remote_config::StoreDefaults();
   }
 
-  if (engine::PlayerPrefs::GetInt(remote_config::kIsOpenLogKey, 0) == 1) {
+  if (ReadInt(kIsOpenLog) == 1) {
     boot_links::MarkAppOpen();
     co_await engine::WaitForSeconds(0.5f);
     boot_links::MarkLoadingStart();
@@ -96,7 +97,7 @@ engine::Routine ApplicationScene::AdLayerWait() {
 
 engine::Routine ApplicationScene::FetchConfig(std::string* error, bool* stored) {
   const std::string body = remote_config::RequestBody(gamePackage);
-  engine::PlayerPrefs::SetInt(kCuntDownKey, 0);
+  WriteInt(kCuntDown, 0);
   const std::string url = remote_config::EndpointUrl(ConfigBaseUrl(), *error);
   if (url.empty()) co_return;
 

@@ -15,9 +15,8 @@
 class ApplicationScene : public QSApplication {
   TN_COMPONENT(ApplicationScene)
  public:
-  // Stored settings the boot resets (ints, absent 0).
-  static constexpr const char* kCuntDownKey = "CuntDown";  // the level countdown runs
-  static constexpr const char* kIsStartKey = "isStart";    // a level was started in this run
+  // Stored int, absent 0: a level was started in this run (the boot resets it).
+  static constexpr const char* kIsStartKey = "isStart";
   // Ads-layer polls the boot waits through, 1 s apart, before it goes on.
   static constexpr int kMaxAdLayerWaits = 15;
 

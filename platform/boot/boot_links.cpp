@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/analytics/debug_log_controller.h"
+
 namespace boot_links {
 
 namespace {
@@ -25,8 +27,8 @@ bool IsMaxSDKInitialized() {
 
 void ResetForTests() { maxSdkTest = 0; }
 
-void MarkAppOpen() {}
-void MarkLoadingStart() {}
-void MarkLoadingEnd() {}
+void MarkAppOpen() { DebugLogController::markAppOppn(); }
+void MarkLoadingStart() { DebugLogController::markLoadingStart(); }
+void MarkLoadingEnd() { DebugLogController::markLoadingEnd(); }
 
 }  // namespace boot_links

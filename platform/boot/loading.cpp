@@ -8,6 +8,7 @@
 #include "engine/tween_shortcuts.h"
 #include "engine/ui/image.h"
 #include "game/game_manager.h"
+#include "platform/ads/ad_keys.h"
 #include "platform/boot/application_scene.h"
 #include "platform/boot/boot_links.h"
 #include "platform/boot/remote_config.h"
@@ -37,7 +38,7 @@ engine::Routine Loading::Run() {
 }
 
 void Loading::StartGame() {
-  if (engine::PlayerPrefs::GetInt(remote_config::kIsOpenLogKey, 0) == 1) boot_links::MarkLoadingEnd();
+  if (ReadInt(kIsOpenLog) == 1) boot_links::MarkLoadingEnd();
   const char* scene = GameManager::princessLevel != 0 ? "PrincessScene" : "GameScene";
   engine::Debug::Log(std::string("Loading: opening ") + scene);
   engine::SceneManager::LoadScene(scene);

@@ -13,11 +13,8 @@
 
 namespace remote_config {
 
-// Stored settings written at every start (ints; absent reads 0 everywhere).
-inline constexpr const char* kIsOpenLogKey = "isOpenLog";                      // analytics reporting
-inline constexpr const char* kIsOpenInterstitialKey = "isOpenInterstitial";    // interstitial and banner
-inline constexpr const char* kIsOpenRewardedVideoKey = "isOpenRewardedVideo";  // the rewarded-video gate
-inline constexpr const char* kIsOpenBannerKey = "isOpenBanner";                // stored, read by nothing
+// Stored settings written at every start besides the four switches (whose
+// keys are with the ads and analytics settings): ints, absent 0.
 // "leveTime" + displayed level n (1..120): countdown seconds of level n.
 inline constexpr const char* kLevelTimeKeyPrefix = "leveTime";
 // String, absent "": the configuration server's base address.

@@ -1,5 +1,6 @@
 // Writing the remote configuration into the settings store.
 #include "engine/player_prefs.h"
+#include "platform/ads/ad_keys.h"
 #include "platform/boot/remote_config.h"
 
 namespace remote_config {
@@ -7,15 +8,15 @@ namespace remote_config {
 void Store(const Reply& reply) {
   for (const auto& [level, seconds] : reply.levelSeconds)
     engine::PlayerPrefs::SetInt(LevelTimeKey(level), seconds);
-  engine::PlayerPrefs::SetInt(kIsOpenLogKey, reply.isOpenLog);
-  engine::PlayerPrefs::SetInt(kIsOpenInterstitialKey, reply.isOpenInterstitial);
-  engine::PlayerPrefs::SetInt(kIsOpenRewardedVideoKey, reply.isOpenRewardedVideo);
-  engine::PlayerPrefs::SetInt(kIsOpenBannerKey, reply.isOpenBanner);
+  WriteInt(kIsOpenLog, reply.isOpenLog);
+  WriteInt(kIsOpenInterstitial, reply.isOpenInterstitial);
+  WriteInt(kIsOpenRewardedVideo, reply.isOpenRewardedVideo);
+  WriteInt(kIsOpenBanner, reply.isOpenBanner);
 }
 
 void StoreDefaults() {
-  for (const char* key : {kIsOpenLogKey, kIsOpenInterstitialKey, kIsOpenRewardedVideoKey, kIsOpenBannerKey})
-    engine::PlayerPrefs::SetInt(key, kDefaultSwitch);
+  for (const StoredIntKey& key : {kIsOpenLog, kIsOpenInterstitial, kIsOpenRewardedVideo, kIsOpenBanner})
+    WriteInt(key, kDefaultSwitch);
   for (int32_t n = 1; n <= kLevelCount; ++n)
     engine::PlayerPrefs::SetInt(LevelTimeKey(n), kDefaultLevelSeconds);
 }

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/core_components.h"
 #include "engine/engine.h"
@@ -21,9 +22,11 @@
 #include "engine/player_prefs.h"
 #include "engine/prefs.h"
 #include "game/game_manager.h"
+#include "platform/analytics/debug_log_controller.h"
 #include "platform/boot/application_scene.h"
 #include "platform/boot/boot_links.h"
 #include "platform/boot/remote_config.h"
+#include "platform/host/host_activity.h"
 #include "platform/sound/qs_sound2d.h"
 
 namespace boot_test {
@@ -87,6 +90,32 @@ inline std::string Reply(const std::string& countdowns, int log, int interstitia
   return nlohmann::json{{"code", 0}, {"data", data}}.dump();
 }
 
+// A host activity that keeps the analytics records handed to it, with the
+// game time of each.
+class RecordingHost : public HostActivity {
+ public:
+  struct Record {
+    int eventCode;
+    double time;
+  };
+  bool Call(std::string_view method, std::optional<std::string_view> arg) override {
+    if (method != "onEvent" || !arg) return true;
+    const nlohmann::json record = nlohmann::json::parse(*arg, nullptr, false);
+    std::lock_guard lock(mutex_);
+    records_.push_back(
+        {record.is_object() ? record.value("eventCode", -1) : -1, engine::Engine::Current().time().time});
+    return true;
+  }
+  std::vector<Record> records() const {
+    std::lock_guard lock(mutex_);
+    return records_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<Record> records_;
+};
+
 class BootTest : public ::testing::Test {
  protected:
   BootTest() {
@@ -105,6 +134,8 @@ class BootTest : public ::testing::Test {
     ResetAll();
   }
   static void ResetAll() {
+    HostActivity::SetCurrent(nullptr);
+    DebugLogController::ResetStatics();
     ApplicationScene::ResetStatics();
     GameManager::ResetStatics();
     QSSound2D::isLoadFromResources = false;
@@ -114,6 +145,13 @@ class BootTest : public ::testing::Test {
   ApplicationScene& AddApplication(const std::string& objectName = "Application") {
     engine::GameObject& go = engine::GameObject::Create(objectName);
     return *go.AddComponent<ApplicationScene>();
+  }
+  // The analytics controller of the boot scene, sending to a recording host.
+  std::shared_ptr<RecordingHost> AddAnalytics() {
+    auto host = std::make_shared<RecordingHost>();
+    HostActivity::SetCurrent(host);
+    engine::GameObject::Create("DebugLogController").AddComponent<DebugLogController>();
+    return host;
   }
   // Runs frames until the boot has finished; false when it did not within `seconds`.
   bool RunBoot(double seconds = 30) {

@@ -41,6 +41,28 @@ TEST_F(BootRoutine, WithoutAServerTheDefaultsAreStoredAndTheBootFinishes) {
   EXPECT_TRUE(log_.Contains("RemoteConfig Not Inited. Delay Init."));
 }
 
+TEST_F(BootRoutine, WithReportingOnTheBootSendsAppOpenAndLoadingStartHalfASecondApart) {
+  std::shared_ptr<boot_test::RecordingHost> host = AddAnalytics();
+  AddApplication();
+  ASSERT_TRUE(RunBoot());
+  const auto records = host->records();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].eventCode, 2000);
+  EXPECT_EQ(records[1].eventCode, 2017);
+  EXPECT_NEAR(records[1].time - records[0].time, 0.5, 0.02);
+  EXPECT_EQ(engine::PlayerPrefs::GetString("gameName", ""), "Lumora_GooglePlay");
+}
+
+TEST_F(BootRoutine, AReplyWithReportingOffSendsNoRecords) {
+  std::shared_ptr<boot_test::RecordingHost> host = AddAnalytics();
+  ConfigServer server;
+  server.Answer(boot_test::Reply(R"({"1":30})", 0, 1, 1, 1));
+  ApplicationScene::configUrlOption = server.url();
+  AddApplication();
+  ASSERT_TRUE(RunBoot());
+  EXPECT_TRUE(host->records().empty());
+}
+
 TEST_F(BootRoutine, TheAdsLayerIsPolledOnceASecondUntilItAnswersAndThenTheTablesLoad) {
   AddApplication();
   EXPECT_FALSE(ApplicationScene::Inited);

@@ -1,0 +1,4 @@
+// Makes the analytics components known to scene data.
+#pragma once
+
+void RegisterAnalyticsComponents();
