@@ -20,6 +20,9 @@
 #include "engine/player_prefs.h"
 #include "engine/resources.h"
 #include "engine/ui/image.h"
+#include "platform/ads/ad_keys.h"
+#include "platform/host/desktop_host.h"
+#include "platform/host/test_ad_overlay.h"
 #include "tools/solver/level_session.h"
 
 using engine::NextFrame;
@@ -565,9 +568,44 @@ engine::Routine AutoPlayer::Pause(float humanSeconds) {
 void AutoPlayer::Expect(std::string what) { waitingFor_ = std::move(what); }
 
 engine::Routine AutoPlayer::WaitFor(const std::function<bool()>* done) {
-  engine::WaitUntil wait([done] { return (*done)(); });
-  co_await wait;
+  for (;;) {
+    engine::WaitUntil wait([done] { return (*done)() || TestAdShowing(); });
+    co_await wait;
+    if ((*done)()) break;
+    co_await CloseTestAd();
+  }
   lastProgress_ = Now();
+}
+
+bool AutoPlayer::TestAdShowing() {
+  return FindActive(TestAdOverlay::kVideoName) || FindActive(TestAdOverlay::kInterstitialName);
+}
+
+// As a player would: waits out the video's countdown until its close control
+// shows, then taps it (and the interstitial's at once).
+engine::Routine AutoPlayer::CloseTestAd() {
+  const std::string before = waitingFor_;
+  std::optional<Vector2> previous;
+  const std::function<bool()> closable = [&previous] {
+    if (!TestAdShowing()) return true;
+    const std::optional<Vector2> p = TapPoint(TestAdOverlay::kCloseName);
+    const bool same =
+        p && previous && std::fabs(p->x - previous->x) < 0.5f && std::fabs(p->y - previous->y) < 0.5f;
+    previous = p;
+    return same;
+  };
+  const bool video = FindActive(TestAdOverlay::kVideoName) != nullptr;
+  Expect(std::string("the close control of the test ") + (video ? "video" : "interstitial"));
+  engine::WaitUntil wait([&closable] { return closable(); });
+  co_await wait;
+  co_await Pause(0.5f);
+  if (const std::optional<Vector2> p = TapPoint(TestAdOverlay::kCloseName)) {
+    Tap(*p);
+    engine::Debug::Log(std::string("Bot: closed the test ") + (video ? "video" : "interstitial") + " at " +
+                       Point(*p));
+  }
+  co_await NextFrame{};
+  Expect(before);
 }
 
 engine::Routine AutoPlayer::WaitForSettledCamera() {
@@ -657,11 +695,20 @@ bool AutoPlayer::StopForButton() const {
     case FinishMode::Full:
       return false;
     case FinishMode::Complete:
-      return PlacedRatio() >= 0.75f;
+      // The complete button goes through a rewarded video: without one to
+      // come the level is filled instead.
+      return !NoVideoToCome() && PlacedRatio() >= 0.75f;
     case FinishMode::Next:
       return PlacedRatio() >= kStar1Ratio;
   }
   return false;
+}
+
+bool AutoPlayer::NoVideoToCome() {
+  if (engine::PlayerPrefs::GetInt(kIsOpenRewardedVideo.key, kIsOpenRewardedVideo.defaultValue) != 1)
+    return false;
+  const auto* host = dynamic_cast<const DesktopHost*>(HostActivity::Current().get());
+  return !host || host->mode() == AdsMode::Never;
 }
 
 bool AutoPlayer::ShouldRevert() const {

@@ -6,8 +6,9 @@
 // takes the plain reward, or the multiplied one where the plain one is not
 // offered. Asked to, it also plays revert mode once: it presses the revert
 // button, drags over the items it placed last until the first star goes
-// out, presses it again and places them again. It reads the scene only to
-// aim and to wait.
+// out, presses it again and places them again. The desktop host's test ads
+// it waits out and closes through their close controls. It reads the scene
+// only to aim and to wait.
 //
 // It lives on an object of its own that survives scene loads. Every wait
 // names what it waits for; when nothing has moved on for ten minutes of
@@ -80,8 +81,11 @@ class AutoPlayer : public engine::Component {
   engine::Routine Pause(float humanSeconds);
   // Names what the run waits for (the watchdog's line says it).
   void Expect(std::string what);
-  // Until `*done` holds; it must outlive the wait.
+  // Until `*done` holds; it must outlive the wait. A test ad of the desktop
+  // host that comes up meanwhile is waited out and closed first.
   engine::Routine WaitFor(const std::function<bool()>* done);
+  static bool TestAdShowing();
+  engine::Routine CloseTestAd();
   engine::Routine WaitForSettledCamera();
 
   // Input, as the window would feed it (and the mark of progress).
@@ -98,6 +102,8 @@ class AutoPlayer : public engine::Component {
   void NoteStars();
   // Whether the level should stop being filled now and end by a button.
   bool StopForButton() const;
+  // The rewarded-video switch is on and no host will show a video.
+  static bool NoVideoToCome();
   // Whether the level should go into revert mode now (--bot-revert).
   bool ShouldRevert() const;
   void LogHud(const LevelController* level, const std::string& when) const;

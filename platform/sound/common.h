@@ -5,6 +5,7 @@
 // the switches (Voice); without them both read as on.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -58,6 +59,18 @@ class Common {
 
   // Back to the state of a fresh process (tests).
   static void ResetStatics();
+
+  // --- ad helpers (platform/ads/common_ads.cpp; they go through the native bridge) ---
+  enum class AdsPosition : int32_t { Top = 0, Bottom = 1 };
+  // The ads layer's SDK reports itself initialised: false for the first six
+  // polls of the run (every caller shares the count), true afterwards.
+  static bool IsMaxSDKInitialized();
+  static AdsPosition GetAdsLastPos();
+  // Back to a fresh process (tests).
+  static void ResetAdStatics();
+
+  static inline AdsPosition s_lastAdPos = AdsPosition::Bottom;
+  static inline int32_t maxSdkTest = 0;
 
  private:
   static const SoundTemplate* Find(const std::string& key);

@@ -5,6 +5,7 @@
 #include "engine/messages.h"
 #include "platform/ads/ad_callback_obj.h"
 #include "platform/ads/ad_keys.h"
+#include "platform/sound/common.h"
 
 namespace analytics_test {
 namespace {
@@ -237,3 +238,16 @@ TEST_F(AdCallbackTest, OtherCallbacksFromAHostThreadRunByNameOnTheMainThread) {
 
 }  // namespace
 }  // namespace analytics_test
+
+namespace {
+
+TEST(CommonAdsTest, TheFirstSixPollsOfTheRunAnswerNotYet) {
+  Common::ResetAdStatics();
+  for (int i = 1; i <= 6; ++i) EXPECT_FALSE(Common::IsMaxSDKInitialized()) << "poll " << i;
+  EXPECT_TRUE(Common::IsMaxSDKInitialized());
+  EXPECT_TRUE(Common::IsMaxSDKInitialized());
+  EXPECT_EQ(Common::GetAdsLastPos(), Common::AdsPosition::Bottom);
+  Common::ResetAdStatics();
+}
+
+}  // namespace
