@@ -1,15 +1,9 @@
 #include "platform/boot/boot_links.h"
 
-#include <cstdint>
-
 #include "platform/analytics/debug_log_controller.h"
+#include "platform/sound/common.h"
 
 namespace boot_links {
-
-namespace {
-// Stand-in for the ads layer's own poll: false for the first six calls of the run.
-int32_t maxSdkTest = 0;
-}  // namespace
 
 void StartNativeBridge() {}
 void NativeCallback(const std::string&) {}
@@ -17,15 +11,9 @@ void ConfirmQuit() {}
 void ClearAllLocalNotifications() {}
 void AddCommonLocalNotifications() {}
 
-bool IsMaxSDKInitialized() {
-  if (maxSdkTest <= 5) {
-    ++maxSdkTest;
-    return false;
-  }
-  return true;
-}
+bool IsMaxSDKInitialized() { return Common::IsMaxSDKInitialized(); }
 
-void ResetForTests() { maxSdkTest = 0; }
+void ResetForTests() { Common::ResetAdStatics(); }
 
 void MarkAppOpen() { DebugLogController::markAppOppn(); }
 void MarkLoadingStart() { DebugLogController::markLoadingStart(); }
