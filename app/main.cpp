@@ -34,6 +34,7 @@
 #include "platform/boot/application_scene.h"
 #include "platform/boot/qs_application.h"
 #include "platform/host/desktop_host.h"
+#include "platform/consent/consent_components.h"
 #include "platform/sound/qs_sound2d.h"
 
 namespace fs = std::filesystem;
@@ -223,6 +224,7 @@ int Run(const Options& o) {
   RegisterFixtureSceneComponents();
   RegisterSoundComponents();
   RegisterGameComponents();
+  RegisterConsentComponents();
   RegisterBootComponents();
   ApplicationScene::configUrlOption = o.configUrl;
   std::unique_ptr<engine::platform::Window> window;

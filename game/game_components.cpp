@@ -5,12 +5,15 @@
 #include "game/success.h"
 #include "platform/ads/ads_components.h"
 #include "platform/analytics/analytics_components.h"
+#include "platform/consent/consent_components.h"
 
 void RegisterGameComponents() {
   engine::ComponentRegistry::Register<GameManager>();
   RegisterGameHelperComponents();
   RegisterSuccessComponents();
   RegisterMenuButtonComponents();
+  // The consent button of the HUD and the consent scene.
+  RegisterConsentComponents();
   // The game scene carries the analytics and ad-callback objects.
   RegisterAnalyticsComponents();
   RegisterAdsComponents();

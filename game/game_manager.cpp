@@ -29,13 +29,15 @@
 #include "engine/ui/image.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/raw_image_raycast.h"
-#include "platform/analytics/analytics_keys.h"
-#include "platform/analytics/debug_log_controller.h"
-#include "platform/analytics/firebase_log.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/game_flow_hooks.h"
 #include "game/utils.h"
+#include "platform/analytics/analytics_keys.h"
+#include "platform/analytics/debug_log_controller.h"
+#include "platform/analytics/firebase_log.h"
+#include "platform/consent/top_gdpr_tips.h"
+#include "platform/sound/common.h"
 
 namespace {
 constexpr int32_t kMaxDisplayedLevel = 120;
@@ -94,7 +96,18 @@ void GameManager::Awake() {
 }
 
 void GameManager::OnEnable() {
-  // The consent notice and its OutGameLevelEnd hook come with the consent pages.
+  TopGdprTips::Create();
+  StartCoroutine(HookConsentNotice());
+}
+
+// A tap on the consent notice ends the level the way leaving it does.
+engine::Routine GameManager::HookConsentNotice() {
+  co_await engine::WaitForSeconds(0.15f);
+  engine::Ref<GameManager> self(this);
+  if (TopGdprTips* notice = TopGdprTips::Inst.get())
+    notice->SetOutGameLevelEnd([self] {
+      if (GameManager* m = self.get()) m->GdprLevelEnd();
+    });
 }
 
 void GameManager::Start() {
@@ -138,7 +151,7 @@ void GameManager::Start() {
   }
   // Still on the start screen: the hand (when shown) keeps tapping.
   if (engine::CanvasGroup* group = startGroup.get(); group && group->blocksRaycasts) PlayTapHint();
-  // The first-time rating prompt (level 2 of the first loop) comes with the menus.
+  if (loop == 0 && level == 2) Common::ShowFirstTimeRate();
   if (!showIap) ShowPrincess();
   WireButtons();
   restartClicked = false;
@@ -147,6 +160,7 @@ void GameManager::Start() {
 void GameManager::Update() { FitBasketTexture(); }
 
 void GameManager::OnDestroy() {
+  if (TopGdprTips* notice = TopGdprTips::Inst.get()) notice->RemoveOutGameLevelEnd();
   if (hooks_ && GameManagerInstance() == hooks_.get()) SetGameManagerInstance(nullptr);
   hooks_.reset();
   if (Instance.get() == this) Instance = nullptr;

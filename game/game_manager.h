@@ -204,6 +204,7 @@ class GameManager : public engine::Component {
  private:
   engine::Routine CashCountUp(int32_t addCash, std::string par, std::function<void()> finishAction);
   engine::Routine HeartBeat();
+  engine::Routine HookConsentNotice();
   void WireButtons();
   // Press and release scale a button to 0.875 and back (0.15 s each).
   void WirePressScale(UIEvent* button, engine::Transform* scaled, std::function<void()> onReleased = {});

@@ -118,7 +118,14 @@ void Renderer::Impl::CollectAll() {
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 
+namespace {
+Renderer* g_attached = nullptr;  // not owned
+}  // namespace
+
+Renderer* Renderer::Attached() { return g_attached; }
+
 Renderer::~Renderer() {
+  if (g_attached == this) g_attached = nullptr;
   if (!impl_->attached) return;
   Camera::SetRenderHook(nullptr);
   if (Engine::CurrentOrNull() == impl_->attached) impl_->attached->SetDrawHook(nullptr);
@@ -160,6 +167,7 @@ void Renderer::AddPass(std::unique_ptr<RenderPass> pass) {
 
 void Renderer::AttachTo(Engine& engine) {
   impl_->attached = &engine;
+  g_attached = this;
   engine.SetDrawHook([this] { RenderFrame(Screen::width(), Screen::height()); });
   Camera::SetRenderHook([this](Camera& camera) {
     impl_->CollectAll();
@@ -169,6 +177,7 @@ void Renderer::AttachTo(Engine& engine) {
 }
 
 void Renderer::Detach(Engine& engine) {
+  g_attached = nullptr;
   engine.SetDrawHook(nullptr);
   Camera::SetRenderHook(nullptr);
 }

@@ -115,6 +115,8 @@ class Renderer {
   // the screen size; the renderer must outlive the hook (Detach removes it).
   void AttachTo(Engine& engine);
   static void Detach(Engine& engine);
+  // The renderer attached last (not owned), or nullptr after Detach.
+  static Renderer* Attached();
 
  private:
   Renderer();

@@ -12,6 +12,12 @@
 #include <string>
 #include <string_view>
 
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+enum class SystemLanguage;
+
 class Common {
  public:
   // One row of the common sound table.
@@ -71,6 +77,23 @@ class Common {
 
   static inline AdsPosition s_lastAdPos = AdsPosition::Bottom;
   static inline int32_t maxSdkTest = 0;
+
+  // Localised strings and the once-only prompts (platform/strings/).
+  // The text of `key` in the settings record's language, English when that
+  // language has none, "" for a key without a row.
+  static std::string GetString(const std::string& key);
+  // Instantiates the prefab at `path` under `parent` and fills every text
+  // whose object name starts with "@" (inactive ones too) with GetString of
+  // that name; nullptr when there is no such prefab.
+  static engine::GameObject* InstantiateDump(const std::string& path, engine::Transform* parent);
+  // The first-time rating prompt: true the first time, false ever after.
+  static bool ShowFirstTimeRate();
+  // The notification registration, once: true the first time.
+  static bool RegisterNotification();
+  static void Reset(SystemLanguage language);
+  // The game's store page, given to the rating prompt.
+  static inline std::string storePageUrl =
+      "https://play.google.com/store/apps/details?id=com.lumora.tidynest";
 
  private:
   static const SoundTemplate* Find(const std::string& key);

@@ -26,6 +26,8 @@
 #include "platform/boot/application_scene.h"
 #include "platform/boot/boot_links.h"
 #include "platform/boot/remote_config.h"
+#include "platform/consent/consent_components.h"
+#include "platform/consent/gdpr_init.h"
 #include "platform/host/host_activity.h"
 #include "platform/sound/qs_sound2d.h"
 
@@ -127,6 +129,7 @@ class BootTest : public ::testing::Test {
     RegisterCoreComponents();
     RegisterSoundComponents();
     RegisterGameComponents();
+    RegisterConsentComponents();
     RegisterBootComponents();
   }
   ~BootTest() override {
@@ -136,6 +139,7 @@ class BootTest : public ::testing::Test {
   static void ResetAll() {
     HostActivity::SetCurrent(nullptr);
     DebugLogController::ResetStatics();
+    GdprInit::ResetStatics();
     ApplicationScene::ResetStatics();
     GameManager::ResetStatics();
     QSSound2D::isLoadFromResources = false;

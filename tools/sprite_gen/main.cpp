@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
   DrawRoomPictures(out, 30);
   DrawPrincessPictures(out, 7);
   DrawParticleTextures(out);
+  DrawConsent(out);
   if (!out.ok() || !tableOk) return 1;
   std::ofstream(argv[3]) << out.written() << " sprites\n";
   std::printf("sprite_gen: %d sprites\n", out.written());

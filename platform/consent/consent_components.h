@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the consent scene's and the banner's components known to scene files.
+void RegisterConsentComponents();
