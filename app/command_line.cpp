@@ -85,7 +85,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
             return ParseSeed(text, seed);
           },
           "UINT64"));
-  app.add_option("--scene", o.scene, "Start scene")->capture_default_str();
+  app.add_option("--scene", o.scene, "Start scene (GameScene, Fixture1, ... start there without the boot)")
+      ->capture_default_str();
+  app.add_option("--config-url", o.configUrl,
+                 "Base address of the configuration server (default: the stored \"configUrl\"; none: "
+                 "the built-in defaults)");
   app.add_option_function<std::string>(
          "--max-seconds",
          [&o](const std::string& text) { ParseSeconds("--max-seconds", text, false, o.maxSeconds); },

@@ -13,7 +13,9 @@ struct Options {
   std::string assets = TN_DEFAULT_ASSETS;
   bool headless = false;
   uint64_t seed = 1;
-  std::string scene = "GameScene";
+  // The start scene; "Boot" runs the application component and the loading screen first.
+  std::string scene = "Boot";
+  std::string configUrl;  // the configuration server; empty: the stored "configUrl"
   double maxSeconds = 0;  // 0: no limit
   std::string logFile;
   bool verbose = false;

@@ -10,6 +10,7 @@
 // no display can be opened it says so and exits with 2. --headless runs on
 // the simulated clock without a window; there it renders only when asked for
 // a screenshot (--screenshot), offscreen through EGL.
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -35,7 +36,10 @@
 #include "engine/scene_manager.h"
 #include "game/game_manager.h"
 #include "platform/ads/ad_host_link.h"
+#include "platform/boot/application_scene.h"
+#include "platform/boot/qs_application.h"
 #include "platform/host/desktop_host.h"
+#include "platform/consent/consent_components.h"
 #include "platform/sound/qs_sound2d.h"
 
 namespace fs = std::filesystem;
@@ -97,14 +101,19 @@ std::string DefaultDataDir() {
   return "";
 }
 
-// What the boot scene will do once it exists: the sound manager on an object
-// that survives every scene load (clips straight from the resources) and the
-// configuration tables.
-void StartGameServices() {
-  engine::GameObject& host = engine::GameObject::Create("QSSound2D");
-  engine::DontDestroyOnLoad(host);
+bool IsBootScene(const std::string& name) {
+  std::string lower;
+  for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower == "boot" || lower == "scenes/boot";
+}
+
+// A start in another scene than the boot scene skips the boot: the framework's
+// application object (sound manager, survives every load) and the tables
+// are set up directly, and the stored switches stay as they are.
+void StartWithoutBoot() {
+  engine::GameObject& host = engine::GameObject::Create(QSApplication::kHostName);
+  host.AddComponent<QSApplication>();
   QSSound2D::isLoadFromResources = true;
-  host.AddComponent<QSSound2D>();
   GameManager::LoadTemplate();
 }
 
@@ -183,6 +192,9 @@ int Run(const Options& o) {
   RegisterFixtureSceneComponents();
   RegisterSoundComponents();
   RegisterGameComponents();
+  RegisterConsentComponents();
+  RegisterBootComponents();
+  ApplicationScene::configUrlOption = o.configUrl;
   std::unique_ptr<engine::platform::Window> window;
   if (!o.headless) {
     std::string error;
@@ -206,7 +218,7 @@ int Run(const Options& o) {
     ~HostReset() { HostActivity::SetCurrent(nullptr); }
   } hostReset;
   engine::Debug::Log(std::string("Ads: ") + ToString(adsMode));
-  StartGameServices();
+  if (!IsBootScene(o.scene)) StartWithoutBoot();
 
   if (!LoadStartScene(e, o.scene)) {
     engine::Debug::LogError("Start scene '" + o.scene + "' is not in the content " + o.assets +

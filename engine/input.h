@@ -22,6 +22,7 @@ enum class KeyCode {
   A = 97, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   Delete = 127,
   UpArrow = 273, DownArrow, RightArrow, LeftArrow,
+  Menu = 319,
 };
 // clang-format on
 

@@ -65,6 +65,8 @@ KeyCode SdlInput::ToKeyCode(SDL_Keycode key) {
       return KeyCode::RightArrow;
     case SDLK_LEFT:
       return KeyCode::LeftArrow;
+    case SDLK_MENU:
+      return KeyCode::Menu;
     default:
       return KeyCode::None;
   }

@@ -26,9 +26,10 @@ class App : public ::testing::Test {
     std::string tmpl = (fs::temp_directory_path() / "tn-app-XXXXXX").string();
     root = mkdtemp(tmpl.data());
     data = root / "data";
-    // A content folder with a start scene in it.
+    // A content folder with the start scene (and the game scene) in it.
     assets = root / "assets";
     fs::create_directories(assets / "Scenes");
+    std::ofstream(assets / "Scenes" / "Boot.scene") << "{}";
     std::ofstream(assets / "Scenes" / "GameScene.scene") << "{}";
   }
   void TearDown() override {

@@ -1,0 +1,100 @@
+// The game binary started the way a player starts it: from a fresh data
+// folder through the boot scene, the loading screen and the consent check
+// into level 1, offline and against the reference configuration server.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "e2e/config_server_process.h"
+#include "e2e/game_process.h"
+
+namespace {
+
+using e2e::GameRun;
+using e2e::RunGame;
+using e2e::StoredInt;
+using e2e::TempDir;
+
+constexpr const char* kSwitches[] = {"isOpenLog", "isOpenInterstitial", "isOpenRewardedVideo",
+                                     "isOpenBanner"};
+
+std::string LevelTime(int n) { return "leveTime" + std::to_string(n); }
+
+// (eventCode, currentGameLevel) of every line of the data folder's analytics.jsonl.
+std::vector<std::pair<int, int>> Records(const std::filesystem::path& dataDir) {
+  std::vector<std::pair<int, int>> out;
+  std::ifstream in(dataDir / "analytics.jsonl");
+  for (std::string line; std::getline(in, line);) {
+    const nlohmann::json r = nlohmann::json::parse(line, nullptr, false);
+    out.emplace_back(r.is_object() ? r.value("eventCode", -1) : -1,
+                     r.is_object() ? r.value("currentGameLevel", -1) : -1);
+  }
+  return out;
+}
+
+TEST(E2EBoot, OfflineTheGameStartsWithTheDefaultsAndTheBotPlaysTwoLevels) {
+  TempDir data("boot-offline");
+  const GameRun run = RunGame(data.path(), "--bot=2 --ads=instant");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(run.Has("request error: no configuration server")) << run.output;
+  EXPECT_EQ(run.Count("Loading: opening GameScene"), 1) << run.output;
+  for (const char* key : kSwitches) EXPECT_EQ(StoredInt(data.path(), key), 1) << key;
+  for (int n = 1; n <= 120; ++n) EXPECT_EQ(StoredInt(data.path(), LevelTime(n)), 100) << n;
+  EXPECT_EQ(StoredInt(data.path(), "isStart"), 1);
+  EXPECT_EQ(e2e::StoredProgress(data.path()), 3) << "two levels played";
+  // App open, loading start and end, level 1's start and the game start come first.
+  const std::vector<std::pair<int, int>> records = Records(data.path());
+  ASSERT_GE(records.size(), 5u);
+  using Records5 = std::vector<std::pair<int, int>>;
+  const Records5 first(records.begin(), records.begin() + 5);
+  const Records5 expected = {{2000, 0}, {2017, 0}, {2018, 0}, {2008, 1}, {2019, 1}};
+  EXPECT_EQ(first, expected);
+}
+
+TEST(E2EBoot, WithTheReferenceServerOnlyTheLevelsItMapsAreStoredAndItSeesTheRequest) {
+  TempDir data("boot-server");
+  e2e::ConfigServerProcess server(
+      data.path(),
+      R"({"code":0,"data":{"countdownTimePerLevel":"{\"1\":40,\"2\":50}","isOpenLog":0,"isOpenInterstitial":0,"isOpenRewardedVideo":0,"isOpenBanner":0}})");
+  ASSERT_FALSE(server.url().empty()) << server.Stop();
+  const GameRun run = RunGame(data.path() / "store", "--bot --config-url " + server.url());
+  const std::string printed = server.Stop();
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(
+      printed.find(
+          R"(POST /demand/getConfig {"gamePackage":"com.tidynest.game","gameName":"Lumora","version":"1.1.7","countdownTimePerLevel":null})"),
+      std::string::npos)
+      << printed;
+  EXPECT_FALSE(run.Has("request error")) << run.output;
+  EXPECT_EQ(StoredInt(data.path() / "store", LevelTime(1)), 40);
+  EXPECT_EQ(StoredInt(data.path() / "store", LevelTime(2)), 50);
+  for (int n = 3; n <= 120; ++n) EXPECT_FALSE(StoredInt(data.path() / "store", LevelTime(n))) << n;
+  for (const char* key : kSwitches) EXPECT_EQ(StoredInt(data.path() / "store", key), 0) << key;
+  EXPECT_EQ(e2e::StoredProgress(data.path() / "store"), 2);
+  // With reporting off only the one record sent whatever the switch says may be there.
+  EXPECT_LE(Records(data.path() / "store").size(), 1u);
+}
+
+TEST(E2EBoot, AMalformedReplyGivesTheDefaultsAndTheGameStillOpens) {
+  TempDir data("boot-malformed");
+  e2e::ConfigServerProcess server(data.path(), R"({"data":{"countdownTimePerLevel":"{\"1\":-5}")");
+  ASSERT_FALSE(server.url().empty()) << server.Stop();
+  std::filesystem::create_directories(data.path() / "store");
+  e2e::StoreInts(data.path() / "store", {{"TidyNest_PlayerLevel", 2}, {"TidyNest_PlayerCash", 555}});
+  const GameRun run = RunGame(data.path() / "store", "--bot --config-url " + server.url());
+  server.Stop();
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(run.Has("request error: unreadable reply from " + server.url() +
+                      "/demand/getConfig: the reply is not JSON"))
+      << run.output;
+  for (const char* key : kSwitches) EXPECT_EQ(StoredInt(data.path() / "store", key), 1) << key;
+  EXPECT_EQ(StoredInt(data.path() / "store", LevelTime(1)), 100);
+  EXPECT_EQ(e2e::StoredProgress(data.path() / "store"), 3) << "level 2 played from where it was";
+}
+
+}  // namespace
