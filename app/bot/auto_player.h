@@ -7,8 +7,9 @@
 // offered. Asked to, it also plays revert mode once: it presses the revert
 // button, drags over the items it placed last until the first star goes
 // out, presses it again and places them again. The desktop host's test ads
-// it waits out and closes through their close controls. It reads the scene
-// only to aim and to wait.
+// it waits out and closes through their close controls; the consent pages,
+// when they come up, it reads through to the page with the switches and
+// accepts there. It reads the scene only to aim and to wait.
 //
 // It lives on an object of its own that survives scene loads. Every wait
 // names what it waits for; when nothing has moved on for ten minutes of
@@ -82,10 +83,17 @@ class AutoPlayer : public engine::Component {
   // Names what the run waits for (the watchdog's line says it).
   void Expect(std::string what);
   // Until `*done` holds; it must outlive the wait. A test ad of the desktop
-  // host that comes up meanwhile is waited out and closed first.
+  // host or the consent pages that come up meanwhile are dealt with first.
   engine::Routine WaitFor(const std::function<bool()>* done);
   static bool TestAdShowing();
   engine::Routine CloseTestAd();
+  static bool ConsentShowing();
+  // Page 1 "Manage", page 2 "Next", page 3 "Accept" (page 4 "Understand"),
+  // until the consent scene has gone.
+  engine::Routine GoThroughConsent();
+  // Taps `name` once it has stood still for two frames; false when it went
+  // before it could be tapped.
+  engine::Routine TapWhenStill(std::string name, bool* tapped);
   engine::Routine WaitForSettledCamera();
 
   // Input, as the window would feed it (and the mark of progress).

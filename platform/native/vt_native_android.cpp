@@ -19,17 +19,21 @@ std::optional<std::string> DesktopConsentAnswer(const std::string& word) {
   return std::nullopt;
 }
 
-void VTNative_Android::CallAction_Void(int /*actiontype*/, const std::string& /*param*/) {}
+VTNative_Android& VTNative_Android::Current() { return static_cast<VTNative_Android&>(VTNative::Instance()); }
+
+void VTNative_Android::CallAction_Void(int actiontype, const std::string& param) {
+  if (onDropped) onDropped(actiontype, param);
+}
 
 std::string VTNative_Android::CallAction_Retstr(int actiontype, const std::string& /*param*/) {
   auto it = desktopAnswers_.find(actiontype);
   return it != desktopAnswers_.end() ? it->second : "unknown";
 }
 
-void VTNative_Android::CallAction_Void_Callback(int /*actiontype*/, int /*callbackTag*/,
-                                                const std::string& /*param*/,
+void VTNative_Android::CallAction_Void_Callback(int actiontype, int /*callbackTag*/, const std::string& param,
                                                 NativeCallback callbackDelegate) {
   RememberCallback(std::move(callbackDelegate));
+  if (onDropped) onDropped(actiontype, param);
 }
 
 void VTNative_Android::Start() { LogTestModeError(); }
