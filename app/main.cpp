@@ -39,10 +39,10 @@
 #include "platform/boot/application_scene.h"
 #include "platform/boot/boot_links.h"
 #include "platform/boot/qs_application.h"
+#include "platform/consent/consent_components.h"
 #include "platform/host/desktop_host.h"
 #include "platform/native/native_action.h"
 #include "platform/native/vt_native_android.h"
-#include "platform/consent/consent_components.h"
 #include "platform/sound/qs_sound2d.h"
 
 namespace fs = std::filesystem;
@@ -111,12 +111,13 @@ bool IsBootScene(const std::string& name) {
 }
 
 // A start in another scene than the boot scene skips the boot: the framework's
-// application object (sound manager, survives every load), the native bridge
-// and the tables are set up directly, and the stored switches stay as they are.
+// application object (sound manager, survives every load), the native bridge's
+// links and the tables are set up directly; the bridge is not started (the
+// boot's step) and the stored switches stay as they are.
 void StartWithoutBoot() {
   engine::GameObject& host = engine::GameObject::Create(QSApplication::kHostName);
   host.AddComponent<QSApplication>();
-  boot_links::StartNativeBridge();
+  boot_links::ConnectNativeBridge();
   QSSound2D::isLoadFromResources = true;
   GameManager::LoadTemplate();
 }

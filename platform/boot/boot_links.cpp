@@ -8,8 +8,7 @@
 
 namespace boot_links {
 
-void StartNativeBridge() {
-  // The album operations save through the capture helper.
+void ConnectNativeBridge() {
   VTNative::capture = {
       [](const engine::Texture2D& texture, const std::string& path) {
         return VTCaptureHelper::SaveTextureToDisk(texture, path).has_value();
@@ -19,6 +18,10 @@ void StartNativeBridge() {
         return VTCaptureHelper::SaveTextureToTemporaryFolderPath(texture).value_or("");
       },
       [] { return VTCaptureHelper::SaveLastScreenshot(false).value_or(""); }};
+}
+
+void StartNativeBridge() {
+  ConnectNativeBridge();
   VTNative::Instance().Start();
 }
 
@@ -29,8 +32,8 @@ void ConfirmQuit() { VTNative::Instance().CallAction_Void(VTNativeAction::ACTION
 void ClearAllLocalNotifications() { VTNative::Instance().ClearAllLocalNotifications(); }
 
 void AddCommonLocalNotifications() {
-  VTNative::Instance().AddCommonLocalNotifications(Common::GetString("nextday"), Common::GetString("thirdday"),
-                                                   Common::GetString("fourthday"));
+  VTNative::Instance().AddCommonLocalNotifications(
+      Common::GetString("nextday"), Common::GetString("thirdday"), Common::GetString("fourthday"));
 }
 
 bool IsMaxSDKInitialized() { return Common::IsMaxSDKInitialized(); }

@@ -64,7 +64,8 @@ TEST(E2EConsent, WithoutConsentThePlayerReadsThePagesAcceptsAndPlaysAndTheNextSt
   // Both data uses stayed allowed: the records went out as without the pages.
   const std::vector<int> codes = Codes(data.path());
   ASSERT_GE(codes.size(), 5u);
-  EXPECT_EQ(std::vector<int>(codes.begin(), codes.begin() + 5), (std::vector<int>{2000, 2017, 2018, 2008, 2019}));
+  EXPECT_EQ(std::vector<int>(codes.begin(), codes.begin() + 5),
+            (std::vector<int>{2000, 2017, 2018, 2008, 2019}));
 
   const GameRun again = RunGame(data.path(), "--bot --ads=instant --consent=none");
   ASSERT_EQ(again.exitCode, 0) << again.output;
@@ -92,8 +93,14 @@ class E2EConsentShot : public ::testing::Test {
   static bool Backdrop(engine::Color32 c) {
     return std::abs(c.r - 252) <= 6 && std::abs(c.g - 222) <= 6 && std::abs(c.b - 227) <= 6;
   }
+  static bool Card(engine::Color32 c) {
+    return std::abs(c.r - 255) <= 6 && std::abs(c.g - 246) <= 6 && std::abs(c.b - 232) <= 6;
+  }
+  static bool Green(engine::Color32 c) { return c.g > 150 && c.g > c.r + 40 && c.g > c.b + 40; }
+  static bool Ink(engine::Color32 c) { return c.r < 150 && c.g < 120 && c.b < 110; }
   // Pixels of `shot` in the rectangle (x, y from the bottom left) that `test` accepts.
-  static int Count(const engine::Texture2D& shot, int x0, int y0, int w, int h, bool (*test)(engine::Color32)) {
+  static int Count(const engine::Texture2D& shot, int x0, int y0, int w, int h,
+                   bool (*test)(engine::Color32)) {
     int n = 0;
     for (int y = y0; y < y0 + h; ++y)
       for (int x = x0; x < x0 + w; ++x)
@@ -105,8 +112,8 @@ class E2EConsentShot : public ::testing::Test {
 TEST_F(E2EConsentShot, TheFirstPageShowsOverTheConsentScenesBackdrop) {
   TempDir data("consent-shot");
   const std::filesystem::path png = data.path() / "consent.png";
-  const GameRun run = RunGame(data.path(), "--consent=none --max-seconds 6 --screenshot " + png.string() +
-                                               " --screenshot-at 5");
+  const GameRun run = RunGame(
+      data.path(), "--consent=none --max-seconds 6 --screenshot " + png.string() + " --screenshot-at 5");
   if (run.Has("No offscreen GLES 3 renderer")) GTEST_SKIP() << "EGL surfaceless GLES 3 is unavailable here";
   ASSERT_EQ(run.exitCode, 3) << run.output;
   ASSERT_TRUE(run.Has("---------------:ShowOnAppLaunch")) << run.output;
@@ -115,6 +122,16 @@ TEST_F(E2EConsentShot, TheFirstPageShowsOverTheConsentScenesBackdrop) {
   ASSERT_EQ(shot->width(), W);
   ASSERT_EQ(shot->height(), H);
   EXPECT_EQ(StoredInt(data.path(), "IsEUName"), 1);
+  // The backdrop all round the card: bands along the top and the bottom edge.
+  EXPECT_EQ(Count(*shot, 0, H - 60, W, 40, &Backdrop), W * 40);
+  EXPECT_EQ(Count(*shot, 0, 20, W, 40, &Backdrop), W * 40);
+  // The card in the middle, with page 1's title and body drawn in ink in its upper half.
+  EXPECT_EQ(Count(*shot, 100, 420, 340, 120, &Card), 340 * 120) << "the empty band above the buttons";
+  EXPECT_GT(Count(*shot, 60, 580, 420, 300, &Ink), 2000);
+  // The green accept button below it, and none of its green anywhere else.
+  EXPECT_GT(Count(*shot, 90, 300, 360, 60, &Green), 360 * 60 / 2);
+  EXPECT_EQ(Count(*shot, 0, 380, W, H - 380, &Green), 0);
+  EXPECT_EQ(Count(*shot, 0, 0, W, 280, &Green), 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "consent_fixture.h"
+#include "engine/log.h"
 #include "platform/native/native_action.h"
 #include "platform/native/vt_native_android.h"
 
@@ -27,7 +28,8 @@ class ConsentBridgeTest : public ConsentTest {
   void Answer(const char* word) {
     VTNative_Android& bridge = VTNative_Android::Current();
     bridge.ClearDesktopAnswers();
-    if (word) bridge.SetDesktopAnswer(VTNativeAction::_ACTION_RETSTR_GDPR_CONSENT, *DesktopConsentAnswer(word));
+    if (word)
+      bridge.SetDesktopAnswer(VTNativeAction::_ACTION_RETSTR_GDPR_CONSENT, *DesktopConsentAnswer(word));
   }
   std::vector<std::string> sentConsent;
 };
