@@ -12,6 +12,8 @@
 #include "engine/log.h"
 #include "engine/player_prefs.h"
 #include "engine/transform.h"
+#include "engine/run_state.h"
+#include "game/stored_keys.h"
 
 using engine::GameObject;
 using engine::PointerEventData;
@@ -104,7 +106,7 @@ void BasketController::Start() {
 
   // The basket task of the level (its table row is looked up; no basket gets a lock from it).
   const std::string level = std::to_string(gm ? gm->Level() : 0);
-  if (engine::PlayerPrefs::GetInt("WardrobeTask_" + level) == 0)
+  if (ReadInt(kWardrobeTask.For(level)) == 0)
     (void)BasketTemplateData::Instance()->Tem("level" + level);
 }
 
@@ -179,10 +181,10 @@ void BasketController::EndGuidance() {
   LogStepEnd(GuideStep::Step10);
   gm->SetNeedGuide(false);
   gm->HideFinger();
-  engine::PlayerPrefs::SetInt("TidyNest_NoviceGuidance", 1);
+  WriteInt(kNoviceGuidance, 1);
   if (levelController) levelController->BlockAllWardrobes(true);
   gm->ShowRestart(true);
-  if (engine::PlayerPrefs::GetInt("isOpenLog") == 1) gm->MarkEndTutorial(-100);
+  if (ReadInt(kIsOpenLog) == 1) gm->MarkEndTutorial(-100);
 }
 
 void BasketController::OnPointerClick(PointerEventData&, GameObject& obj) {
@@ -374,3 +376,5 @@ void BasketController::Serialize(engine::Archive& ar) {
   ar("levelController", levelController);
   ar("defaultPos", defaultPos);
 }
+
+TN_RUN_STATE("BasketController", [] { BasketController::Instance = nullptr; });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <utility>
+#include "engine/run_state.h"
 
 namespace {
 std::function<std::string()>& LanguageSource() {
@@ -21,3 +22,5 @@ std::string CurrentLanguageBucket() {
 }
 
 void SetLanguageBucketSource(std::function<std::string()> source) { LanguageSource() = std::move(source); }
+
+TN_RUN_STATE("ConfigConstants", [] { ConfigConstants::customKey.clear(); });

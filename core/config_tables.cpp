@@ -1,4 +1,5 @@
 #include "core/config_tables.h"
+#include "engine/run_state.h"
 
 void ResetAllTables() {
   ItemsTemplateData::ResetForTests();
@@ -9,3 +10,5 @@ void ResetAllTables() {
   ItemsStoreTemplateData::ResetForTests();
   SoundTemplateData::ResetForTests();
 }
+
+TN_RUN_STATE("configuration tables", [] { ResetAllTables(); });

@@ -20,6 +20,7 @@
 #include "platform/analytics/analytics_keys.h"
 #include "platform/analytics/debug_log_controller.h"
 #include "platform/sound/qs_sound2d.h"
+#include "game/stored_keys.h"
 
 namespace {
 constexpr int32_t kCashLabelCap = 1000000;
@@ -105,13 +106,13 @@ void GameManager::SetCashBar() {
 // ---------------------------------------------------------------- settings
 
 void GameManager::InitSettings() {
-  Vibrate = engine::PlayerPrefs::GetInt("TidyNest_Vibrate", 0) == 0;
+  Vibrate = ReadInt(kVibrateOff) == 0;
   Sound = !QSSound2D::MuteSoundEffect();
   Music = !QSSound2D::MuteBackground();
 }
 
 bool GameManager::SetVibrate() {
-  engine::PlayerPrefs::SetInt("TidyNest_Vibrate", Vibrate ? 1 : 0);
+  WriteInt(kVibrateOff, Vibrate ? 1 : 0);
   Vibrate = !Vibrate;
   return Vibrate;
 }

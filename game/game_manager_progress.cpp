@@ -12,6 +12,7 @@
 #include "engine/ui/mask.h"
 #include "game/game_manager.h"
 #include "game/utils.h"
+#include "game/stored_keys.h"
 
 namespace {
 constexpr float kStarPulse = 0.2f;
@@ -70,7 +71,7 @@ bool GameManager::AllItemsPlaced() const {
 void GameManager::EndByProgress() {
   endedByProgress_ = true;
   HideUI();
-  engine::PlayerPrefs::SetInt("CuntDown", 0);
+  WriteInt(kCuntDown, 0);
   engine::Ref<GameManager> self(this);
   StartCoroutine(MoveBackCamera(
       1.5f,

@@ -11,6 +11,7 @@
 #include "engine/serialize.h"
 #include "engine/tween_shortcuts.h"
 #include "engine/ui/image.h"
+#include "engine/run_state.h"
 
 void ScreenFade::Show(float blackLastTime, std::function<void(ScreenFade&)> fade,
                       std::function<void(ScreenFade&)> fadeOver) {
@@ -68,3 +69,8 @@ engine::Routine ScreenFade::Fade(float blackLastTime) {
   onScreenFadeOver = nullptr;
   engine::Destroy(gameObject());
 }
+
+TN_RUN_STATE("ScreenFade", [] {
+  ScreenFade::isScreenFade = false;
+  ScreenFade::time = 1;
+});

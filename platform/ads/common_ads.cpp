@@ -1,5 +1,6 @@
 // The ad helpers of Common.
 #include "platform/sound/common.h"
+#include "engine/run_state.h"
 
 namespace {
 // Polls that answer "not yet" before the SDK counts as initialised.
@@ -20,3 +21,5 @@ void Common::ResetAdStatics() {
   s_lastAdPos = AdsPosition::Bottom;
   maxSdkTest = 0;
 }
+
+TN_RUN_STATE("Common (ads)", [] { Common::ResetAdStatics(); });

@@ -10,6 +10,7 @@
 #include "engine/player_prefs.h"
 #include "platform/analytics/analytics_keys.h"
 #include "platform/host/host_activity.h"
+#include "engine/run_state.h"
 
 namespace {
 
@@ -344,3 +345,5 @@ int32_t DebugLogController::getAppVersionCode() {
   std::shared_ptr<HostActivity> host = Host();
   return host ? host->CallInt("getAppVersionCode") : 0;
 }
+
+TN_RUN_STATE("DebugLogController", [] { DebugLogController::ResetStatics(); });

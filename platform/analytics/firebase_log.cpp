@@ -7,6 +7,7 @@
 #include "engine/game_object.h"
 #include "engine/player_prefs.h"
 #include "platform/analytics/debug_log_controller.h"
+#include "engine/run_state.h"
 
 namespace {
 constexpr std::array<int32_t, 12> kTimeMinutes{1, 2, 3, 4, 5, 7, 10, 15, 20, 25, 30, 40};
@@ -72,3 +73,5 @@ int32_t FirebaseLog::getNum(const std::string& name) {
   }
   return engine::PlayerPrefs::GetInt(name, 1);
 }
+
+TN_RUN_STATE("FirebaseLog", [] { FirebaseLog::instance.reset(); });

@@ -17,6 +17,7 @@
 #include "platform/boot/boot_links.h"
 #include "platform/boot/remote_config.h"
 #include "platform/sound/qs_sound2d.h"
+#include "engine/run_state.h"
 
 namespace {
 
@@ -145,3 +146,5 @@ void ApplicationScene::ResetStatics() {
   configUrlOption.clear();
   boot_links::ResetForTests();
 }
+
+TN_RUN_STATE("ApplicationScene", [] { ApplicationScene::ResetStatics(); });

@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "platform/boot/boot_links.h"
 #include "platform/sound/qs_sound2d.h"
+#include "engine/run_state.h"
 
 namespace {
 const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
@@ -70,3 +71,5 @@ void QSApplication::ResetStatics() {
   onMoreGameEventCallback.RemoveAllListeners();
   RealTimeAtFrameStartSinceStartup = 0;
 }
+
+TN_RUN_STATE("QSApplication", [] { QSApplication::ResetStatics(); });

@@ -15,6 +15,7 @@
 #include "platform/consent/switch_button.h"
 #include "platform/consent/top_gdpr_tips.h"
 #include "platform/device/device_identity.h"
+#include "engine/run_state.h"
 
 namespace {
 
@@ -222,3 +223,5 @@ void GdprPageButton::Start() {
     }
   });
 }
+
+TN_RUN_STATE("Gdpr", [] { Gdpr::ResetStatics(); });

@@ -11,6 +11,7 @@
 #include "platform/consent/consent_keys.h"
 #include "platform/consent/consent_native.h"
 #include "platform/consent/gdpr.h"
+#include "engine/run_state.h"
 
 void GdprInit::Create(std::function<void()> onStartGame) {
   Gdpr::startGame = std::move(onStartGame);
@@ -96,3 +97,5 @@ void GdprInit::ResetStatics() {
   Inst.reset();
   GDPRChecked = false;
 }
+
+TN_RUN_STATE("GdprInit", [] { GdprInit::ResetStatics(); });

@@ -14,6 +14,7 @@
 #include "platform/consent/gdpr.h"
 #include "platform/consent/gdpr_init.h"
 #include "platform/consent/gdpr_template.h"
+#include "engine/run_state.h"
 
 void TopGdprTips::Create() {
   if (!GdprInit::GDPRChecked || !Gdpr::IsEu() || Gdpr::ChartBoostHasCD()) {
@@ -88,3 +89,5 @@ void TopGdprTips::ResetStatics() {
   isshow = false;
   ButtonShow = false;
 }
+
+TN_RUN_STATE("TopGdprTips", [] { TopGdprTips::ResetStatics(); });

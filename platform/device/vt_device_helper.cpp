@@ -18,6 +18,7 @@
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "platform/device/url_fetch.h"
+#include "engine/run_state.h"
 
 namespace fs = std::filesystem;
 
@@ -313,3 +314,5 @@ void VTDeviceHelper::ResetStatics() {
   s_canClickLastTimeMap.clear();
   s_filePaths.clear();
 }
+
+TN_RUN_STATE("VTDeviceHelper", [] { VTDeviceHelper::ResetStatics(); });

@@ -9,6 +9,7 @@
 #include "engine/resources.h"
 #include "platform/sound/qs_sound2d.h"
 #include "platform/sound/sound_text.h"
+#include "engine/run_state.h"
 
 namespace {
 
@@ -183,3 +184,5 @@ void Common::ResetStatics() {
   s_soundIds.clear();
   s_localization_audio_path.reset();
 }
+
+TN_RUN_STATE("Common", [] { Common::ResetStatics(); });

@@ -10,6 +10,7 @@
 #include "core/config_constants.h"
 #include "core/config_tables.h"
 #include "engine/engine.h"
+#include "engine/run_state.h"
 
 class TablesEngineTest : public ::testing::Test {
  protected:
@@ -26,8 +27,7 @@ class TablesEngineTest : public ::testing::Test {
     return std::make_unique<engine::Engine>(config);
   }
   static void ResetBuckets() {
-    ResetAllTables();
-    ConfigConstants::customKey.clear();
+    engine::ResetRunState();
     SetLanguageBucketSource({});
   }
 

@@ -34,6 +34,7 @@
 #include "game/screen_fade.h"
 #include "game/success.h"
 #include "platform/sound/qs_sound2d.h"
+#include "engine/run_state.h"
 
 namespace game_fixture {
 
@@ -92,14 +93,7 @@ class GameTest : public ::testing::Test {
     fs::remove_all(root_, ec);
   }
 
-  static void ResetStatics() {
-    GameManager::ResetStatics();
-    SetGameManagerInstance(nullptr);
-    ScreenFade::isScreenFade = false;
-    ScreenFade::time = 1;
-    Success::Instance = nullptr;
-    ResetAllTables();
-  }
+  static void ResetStatics() { engine::ResetRunState(); }
 
   engine::Engine& e() { return *engine_; }
   double Now() { return e().time().time; }

@@ -22,6 +22,7 @@
 #include "platform/sound/common.h"
 #include "platform/sound/qs_sound2d.h"
 #include "silent_wav.h"
+#include "engine/run_state.h"
 
 namespace helpers_test {
 
@@ -77,12 +78,7 @@ class HelpersTest : public ::testing::Test {
   }
 
   static void ResetAll() {
-    QSSound2D::ResetStatics();
-    Common::ResetStatics();
-    Voice::ResetStatics();
-    SettingReader::ResetForTests();
-    ResourcesManager::ResetForTests();
-    ResetAllTables();
+    engine::ResetRunState();
     SetLanguageBucketSource({});
   }
 

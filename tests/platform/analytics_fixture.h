@@ -22,6 +22,7 @@
 #include "platform/analytics/debug_log_controller.h"
 #include "platform/analytics/firebase_log.h"
 #include "platform/host/host_activity.h"
+#include "engine/run_state.h"
 
 namespace analytics_test {
 
@@ -70,13 +71,7 @@ class AnalyticsTest : public ::testing::Test {
     engine_.reset();
     Reset();
   }
-  static void Reset() {
-    HostActivity::SetCurrent(nullptr);
-    DebugLogController::ResetStatics();
-    FirebaseLog::instance.reset();
-    ClearRewardCompletions();
-    engine::MainThread::Clear();
-  }
+  static void Reset() { engine::ResetRunState(); }
   // The controller on an object of its own (it fetches the host as it wakes).
   DebugLogController& AddController() {
     return *engine::GameObject::Create("DebugLog").AddComponent<DebugLogController>();

@@ -28,6 +28,7 @@
 #include "platform/consent/gdpr_init.h"
 #include "platform/consent/gdpr_template.h"
 #include "platform/consent/top_gdpr_tips.h"
+#include "engine/run_state.h"
 
 namespace consent_test {
 
@@ -59,12 +60,7 @@ class ConsentTest : public ::testing::Test {
     std::filesystem::remove_all(dataDir_, ec);
   }
 
-  static void ResetAll() {
-    Gdpr::ResetStatics();
-    GdprInit::ResetStatics();
-    TopGdprTips::ResetStatics();
-    GDPRTemplate::ResetForTests();
-  }
+  static void ResetAll() { engine::ResetRunState(); }
 
   // The next scripted answer; the last one repeats.
   Answer Ask() {

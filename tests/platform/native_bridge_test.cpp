@@ -14,6 +14,7 @@
 #include "platform/native/vt_native_android.h"
 #include "platform/native/vt_native_h5.h"
 #include "platform/native/vt_native_ios.h"
+#include "game/stored_keys.h"
 
 using namespace native_test;
 using A = VTNativeAction;
@@ -146,7 +147,7 @@ TEST_F(BridgeTest, RemovedAdsFlagAndReadiness) {
   EXPECT_FALSE(base.IsAdsRemoved());
   EXPECT_TRUE(ios.IsInterstitialReady());
   base.SetAdsRemoved(true);
-  EXPECT_EQ(PP::GetInt("isRemovedAds", 0), 1);
+  EXPECT_EQ(PP::GetInt(kIsRemovedAds.key, 0), 1);
   EXPECT_TRUE(ios.IsAdsRemoved());
   EXPECT_FALSE(ios.IsInterstitialReady());
   EXPECT_TRUE(base.IsInterstitialReady());  // the base class answers true
