@@ -27,8 +27,8 @@
 #include "engine/prefs.h"
 #include "engine/scene_manager.h"
 #include "game/game_manager.h"
-#include "platform/sound/qs_sound2d.h"
 #include "game/stored_keys.h"
+#include "platform/sound/qs_sound2d.h"
 
 extern char** environ;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <utility>
+
 #include "engine/run_state.h"
 
 namespace {

@@ -1,4 +1,5 @@
 #include "core/config_tables.h"
+
 #include "engine/run_state.h"
 
 void ResetAllTables() {

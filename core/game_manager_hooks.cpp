@@ -1,4 +1,5 @@
 #include "core/game_manager_hooks.h"
+
 #include "engine/run_state.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/resources.h"
-#include "engine/serialize.h"
 #include "engine/run_state.h"
+#include "engine/serialize.h"
 
 namespace engine {
 

@@ -32,4 +32,4 @@ std::vector<std::string> RunStateNames();
 #define TN_RUN_STATE_JOIN2(a, b) a##b
 #define TN_RUN_STATE_JOIN(a, b) TN_RUN_STATE_JOIN2(a, b)
 #define TN_RUN_STATE(name, reset) \
-  static const ::engine::RunStateRegistration TN_RUN_STATE_JOIN(tnRunState_, __LINE__){name, reset}
+  static const ::engine::RunStateRegistration TN_RUN_STATE_JOIN(tnRunState_, __LINE__) { name, reset }

@@ -42,8 +42,9 @@ int32_t Read(const std::string& key, int32_t defaultValue, int32_t min, int32_t 
     return defaultValue;
   }
   if (value < min || value > max) {
-    ReportOnce(key, "stored \"" + key + "\" = " + std::to_string(value) + " is outside " + std::to_string(min) +
-                        ".." + std::to_string(max) + "; using " + std::to_string(defaultValue));
+    ReportOnce(key, "stored \"" + key + "\" = " + std::to_string(value) + " is outside " +
+                        std::to_string(min) + ".." + std::to_string(max) + "; using " +
+                        std::to_string(defaultValue));
     return defaultValue;
   }
   return value;
@@ -55,7 +56,9 @@ StoredIntKeyFor StoredIntPattern::For(std::string_view arg0, std::string_view ar
   return {Fill(pattern, arg0, arg1), defaultValue, min, max};
 }
 
-StoredIntKeyFor StoredIntPattern::For(int32_t arg0) const { return For(std::string_view(std::to_string(arg0))); }
+StoredIntKeyFor StoredIntPattern::For(int32_t arg0) const {
+  return For(std::string_view(std::to_string(arg0)));
+}
 
 int32_t ReadInt(const StoredIntKey& key) { return Read(key.key, key.defaultValue, key.min, key.max); }
 int32_t ReadInt(const StoredIntKeyFor& key) { return Read(key.key, key.defaultValue, key.min, key.max); }
@@ -69,7 +72,8 @@ std::string ReadString(const StoredStringKey& key) {
   const std::string value = engine::PlayerPrefs::GetString(key.key, kMissing);
   if (value != kMissing) return value;
   if (engine::PlayerPrefs::HasKey(key.key))
-    ReportOnce(key.key, std::string("stored \"") + key.key + "\" is not text; using \"" + key.defaultValue + "\"");
+    ReportOnce(key.key,
+               std::string("stored \"") + key.key + "\" is not text; using \"" + key.defaultValue + "\"");
   return key.defaultValue;
 }
 

@@ -21,6 +21,7 @@
 #include "engine/player_prefs.h"
 #include "engine/prefab.h"
 #include "engine/resources.h"
+#include "engine/run_state.h"
 #include "engine/texture.h"
 #include "engine/time.h"
 #include "engine/transform.h"
@@ -33,6 +34,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/game_flow_hooks.h"
+#include "game/stored_keys.h"
 #include "game/stored_progress.h"
 #include "game/utils.h"
 #include "platform/analytics/analytics_keys.h"
@@ -40,8 +42,6 @@
 #include "platform/analytics/firebase_log.h"
 #include "platform/consent/top_gdpr_tips.h"
 #include "platform/sound/common.h"
-#include "engine/run_state.h"
-#include "game/stored_keys.h"
 
 namespace {
 constexpr int32_t kMaxDisplayedLevel = 120;
@@ -316,8 +316,7 @@ void GameManager::OnTapToStartClicked() {
   StartCoroutine(ShowNextRV());
   LevelController* c = levelController.get();
   if (!c) return;
-  if (ReadInt(kFirstPopupRemoveAds) == 0 && level == 4 &&
-      engine::PlayerPrefs::GetInt(levelLoopKey, 0) == 0) {
+  if (ReadInt(kFirstPopupRemoveAds) == 0 && level == 4 && engine::PlayerPrefs::GetInt(levelLoopKey, 0) == 0) {
     c->OpenWardrobeDoor([] { WriteInt(kFirstPopupRemoveAds, 1); });
   } else {
     c->OpenWardrobeDoor({});

@@ -17,8 +17,8 @@
 #include "game/game_manager.h"
 #include "game/rewarded_gate.h"
 #include "game/screen_fade.h"
-#include "game/utils.h"
 #include "game/stored_keys.h"
+#include "game/utils.h"
 
 namespace {
 constexpr float kRevertScale = 1.2f;

@@ -15,12 +15,12 @@
 #include "engine/ui/text.h"
 #include "game/game_manager.h"
 #include "game/sound_util.h"
+#include "game/stored_keys.h"
 #include "game/stored_progress.h"
 #include "game/utils.h"
 #include "platform/analytics/analytics_keys.h"
 #include "platform/analytics/debug_log_controller.h"
 #include "platform/sound/qs_sound2d.h"
-#include "game/stored_keys.h"
 
 namespace {
 constexpr int32_t kCashLabelCap = 1000000;

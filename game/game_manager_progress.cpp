@@ -11,8 +11,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/mask.h"
 #include "game/game_manager.h"
-#include "game/utils.h"
 #include "game/stored_keys.h"
+#include "game/utils.h"
 
 namespace {
 constexpr float kStarPulse = 0.2f;

@@ -8,10 +8,10 @@
 #include "engine/instantiate.h"
 #include "engine/log.h"
 #include "engine/prefab.h"
+#include "engine/run_state.h"
 #include "engine/serialize.h"
 #include "engine/tween_shortcuts.h"
 #include "engine/ui/image.h"
-#include "engine/run_state.h"
 
 void ScreenFade::Show(float blackLastTime, std::function<void(ScreenFade&)> fade,
                       std::function<void(ScreenFade&)> fadeOver) {

@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/particle_system.h"
 #include "engine/player_prefs.h"
+#include "engine/run_state.h"
 #include "engine/scene_manager.h"
 #include "engine/serialize.h"
 #include "engine/time.h"
@@ -20,12 +21,11 @@
 #include "game/game_manager.h"
 #include "game/rewarded_gate.h"
 #include "game/screen_fade.h"
+#include "game/stored_keys.h"
 #include "platform/ads/ad_keys.h"
 #include "platform/analytics/analytics_keys.h"
 #include "platform/analytics/debug_log_controller.h"
 #include "platform/analytics/firebase_log.h"
-#include "engine/run_state.h"
-#include "game/stored_keys.h"
 
 using engine::PlayerPrefs::GetInt;
 using engine::PlayerPrefs::SetInt;
@@ -203,9 +203,7 @@ void Success::ActiveStar(int32_t i) {
   if (GetInt(key, -1) < i) SetInt(key, i);
 }
 
-std::string Success::StarRecordKey(int32_t displayedLevel) {
-  return kStarRecord.For(displayedLevel).key;
-}
+std::string Success::StarRecordKey(int32_t displayedLevel) { return kStarRecord.For(displayedLevel).key; }
 
 int32_t Success::GetSubSeconds(std::chrono::system_clock::time_point start,
                                std::chrono::system_clock::time_point end) {

@@ -1,10 +1,10 @@
 #include "game/voice.h"
 
+#include "engine/run_state.h"
 #include "game/game_setting.h"
+#include "game/stored_keys.h"
 #include "platform/sound/common.h"
 #include "platform/sound/qs_sound2d.h"
-#include "engine/run_state.h"
-#include "game/stored_keys.h"
 
 namespace {
 constexpr const char* kVoiceKey = kGameSettingVoice.key;

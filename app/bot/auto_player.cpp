@@ -20,11 +20,11 @@
 #include "engine/player_prefs.h"
 #include "engine/resources.h"
 #include "engine/ui/image.h"
+#include "game/stored_keys.h"
 #include "platform/ads/ad_keys.h"
 #include "platform/host/desktop_host.h"
 #include "platform/host/test_ad_overlay.h"
 #include "tools/solver/level_session.h"
-#include "game/stored_keys.h"
 
 using engine::NextFrame;
 using engine::Vector2;
@@ -722,8 +722,7 @@ bool AutoPlayer::StopForButton() const {
 }
 
 bool AutoPlayer::NoVideoToCome() {
-  if (ReadInt(kIsOpenRewardedVideo) != 1)
-    return false;
+  if (ReadInt(kIsOpenRewardedVideo) != 1) return false;
   const auto* host = dynamic_cast<const DesktopHost*>(HostActivity::Current().get());
   return !host || host->mode() == AdsMode::Never;
 }

@@ -1,6 +1,6 @@
 // The ad helpers of Common.
-#include "platform/sound/common.h"
 #include "engine/run_state.h"
+#include "platform/sound/common.h"
 
 namespace {
 // Polls that answer "not yet" before the SDK counts as initialised.

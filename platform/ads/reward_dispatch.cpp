@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "engine/log.h"
+#include "engine/run_state.h"
 #include "platform/ads/ad_keys.h"
 #include "platform/analytics/debug_log_controller.h"
-#include "engine/run_state.h"
 
 namespace {
 using Codes = AnalyticsEventCodes;

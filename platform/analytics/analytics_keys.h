@@ -22,4 +22,3 @@ inline constexpr StoredStringKey kGameName{"gameName", ""};
 // is 1 no analytics record and no milestone leaves the game.
 inline constexpr StoredIntKey kAnalyticsConsent{"ANALYTICS", 0};
 inline constexpr int32_t kConsentRefused = 1;
-

@@ -8,9 +8,9 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/player_prefs.h"
+#include "engine/run_state.h"
 #include "platform/analytics/analytics_keys.h"
 #include "platform/host/host_activity.h"
-#include "engine/run_state.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/player_prefs.h"
-#include "platform/analytics/debug_log_controller.h"
 #include "engine/run_state.h"
+#include "platform/analytics/debug_log_controller.h"
 
 namespace {
 constexpr std::array<int32_t, 12> kTimeMinutes{1, 2, 3, 4, 5, 7, 10, 15, 20, 25, 30, 40};

@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/main_thread.h"
 #include "engine/player_prefs.h"
+#include "engine/run_state.h"
 #include "engine/serialize.h"
 #include "engine/web_request.h"
 #include "game/game_manager.h"
@@ -17,7 +18,6 @@
 #include "platform/boot/boot_links.h"
 #include "platform/boot/remote_config.h"
 #include "platform/sound/qs_sound2d.h"
-#include "engine/run_state.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "engine/routine.h"
-#include "platform/boot/qs_application.h"
 #include "game/stored_keys.h"
+#include "platform/boot/qs_application.h"
 
 class ApplicationScene : public QSApplication {
   TN_COMPONENT(ApplicationScene)

@@ -6,9 +6,9 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/run_state.h"
 #include "platform/boot/boot_links.h"
 #include "platform/sound/qs_sound2d.h"
-#include "engine/run_state.h"
 
 namespace {
 const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <nlohmann/json.hpp>
+
 #include "game/stored_keys.h"
 
 namespace remote_config {

@@ -5,6 +5,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/player_prefs.h"
+#include "engine/run_state.h"
 #include "engine/scene_manager.h"
 #include "engine/serialize.h"
 #include "engine/ui/selectable.h"
@@ -15,7 +16,6 @@
 #include "platform/consent/switch_button.h"
 #include "platform/consent/top_gdpr_tips.h"
 #include "platform/device/device_identity.h"
-#include "engine/run_state.h"
 
 namespace {
 

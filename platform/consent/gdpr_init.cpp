@@ -7,11 +7,11 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/player_prefs.h"
+#include "engine/run_state.h"
 #include "engine/time.h"
 #include "platform/consent/consent_keys.h"
 #include "platform/consent/consent_native.h"
 #include "platform/consent/gdpr.h"
-#include "engine/run_state.h"
 
 void GdprInit::Create(std::function<void()> onStartGame) {
   Gdpr::startGame = std::move(onStartGame);

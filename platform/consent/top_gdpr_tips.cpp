@@ -7,6 +7,7 @@
 #include "engine/instantiate.h"
 #include "engine/log.h"
 #include "engine/prefab.h"
+#include "engine/run_state.h"
 #include "engine/transform.h"
 #include "engine/tween_shortcuts.h"
 #include "engine/ui/rect_transform.h"
@@ -14,7 +15,6 @@
 #include "platform/consent/gdpr.h"
 #include "platform/consent/gdpr_init.h"
 #include "platform/consent/gdpr_template.h"
-#include "engine/run_state.h"
 
 void TopGdprTips::Create() {
   if (!GdprInit::GDPRChecked || !Gdpr::IsEu() || Gdpr::ChartBoostHasCD()) {

@@ -15,10 +15,10 @@
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/random.h"
+#include "engine/run_state.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "platform/device/url_fetch.h"
-#include "engine/run_state.h"
 
 namespace fs = std::filesystem;
 

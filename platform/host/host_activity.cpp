@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <utility>
+
 #include "engine/run_state.h"
 
 namespace {

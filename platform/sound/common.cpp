@@ -7,9 +7,9 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/resources.h"
+#include "engine/run_state.h"
 #include "platform/sound/qs_sound2d.h"
 #include "platform/sound/sound_text.h"
-#include "engine/run_state.h"
 
 namespace {
 

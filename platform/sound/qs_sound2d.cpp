@@ -1,6 +1,5 @@
 // QSSound2D: lifetime, mute switches, loading and background music.
 #include "platform/sound/qs_sound2d.h"
-#include "platform/sound/sound_keys.h"
 
 #include "content/resources_manager.h"
 #include "content/setting_asset.h"
@@ -12,9 +11,10 @@
 #include "engine/player_prefs.h"
 #include "engine/random.h"
 #include "engine/resources.h"
-#include "engine/tween.h"
-#include "platform/sound/sound_text.h"
 #include "engine/run_state.h"
+#include "engine/tween.h"
+#include "platform/sound/sound_keys.h"
+#include "platform/sound/sound_text.h"
 
 using engine::AudioClip;
 using engine::AudioSource;

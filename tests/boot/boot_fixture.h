@@ -21,7 +21,9 @@
 #include "engine/log.h"
 #include "engine/player_prefs.h"
 #include "engine/prefs.h"
+#include "engine/run_state.h"
 #include "game/game_manager.h"
+#include "game/stored_keys.h"
 #include "platform/analytics/debug_log_controller.h"
 #include "platform/boot/application_scene.h"
 #include "platform/boot/boot_links.h"
@@ -30,8 +32,6 @@
 #include "platform/consent/gdpr_init.h"
 #include "platform/host/host_activity.h"
 #include "platform/sound/qs_sound2d.h"
-#include "game/stored_keys.h"
-#include "engine/run_state.h"
 
 namespace boot_test {
 

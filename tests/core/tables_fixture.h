@@ -14,7 +14,8 @@
 
 class TablesEngineTest : public ::testing::Test {
  protected:
-  explicit TablesEngineTest(const std::string& contentRoot = (std::filesystem::path(TN_SOURCE_DIR) / "tests/fixtures").string())
+  explicit TablesEngineTest(
+      const std::string& contentRoot = (std::filesystem::path(TN_SOURCE_DIR) / "tests/fixtures").string())
       : engine_(MakeEngine(contentRoot)) {
     ResetBuckets();
   }

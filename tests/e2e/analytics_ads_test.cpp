@@ -75,8 +75,10 @@ int Count(const std::vector<int>& codes, int code) {
 }
 
 void SwitchesOn(const std::filesystem::path& dataDir) {
-  StoreInts(dataDir,
-            {{kIsOpenLog.key, 1}, {kIsOpenRewardedVideo.key, 1}, {kIsOpenInterstitial.key, 1}, {kIsOpenBanner.key, 1}});
+  StoreInts(dataDir, {{kIsOpenLog.key, 1},
+                      {kIsOpenRewardedVideo.key, 1},
+                      {kIsOpenInterstitial.key, 1},
+                      {kIsOpenBanner.key, 1}});
 }
 
 TEST(E2EAnalytics, ThreeLevelsLeaveTheirRecordsAndMilestones) {

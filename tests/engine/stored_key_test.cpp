@@ -1,5 +1,7 @@
 // Typed stored keys: absent, wrong type and out of range all read as the
 // key's default, the last two with one log line per key and run.
+#include "engine/stored_key.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,7 +11,6 @@
 #include "engine/player_prefs.h"
 #include "engine/prefs.h"
 #include "engine/run_state.h"
-#include "engine/stored_key.h"
 
 namespace {
 
@@ -55,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"highEnd", [] { engine::PlayerPrefs::SetInt("test_page", 10); }, 10, 0},
                       ReadCase{"beyond", [] { engine::PlayerPrefs::SetInt("test_page", 11); }, 1, 1},
                       ReadCase{"negative", [] { engine::PlayerPrefs::SetInt("test_page", -3); }, 1, 1},
-                      ReadCase{"lowestInt", [] { engine::PlayerPrefs::SetInt("test_page", INT32_MIN); }, 1, 1},
+                      ReadCase{"lowestInt", [] { engine::PlayerPrefs::SetInt("test_page", INT32_MIN); }, 1,
+                               1},
                       ReadCase{"text", [] { engine::PlayerPrefs::SetString("test_page", "5"); }, 1, 1},
                       ReadCase{"float", [] { engine::PlayerPrefs::SetFloat("test_page", 5.0f); }, 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -6,8 +6,8 @@
 
 #include "engine/particle_force_field.h"
 #include "engine/ui/text.h"
-#include "game_fixture.h"
 #include "game/stored_keys.h"
+#include "game_fixture.h"
 
 namespace {
 

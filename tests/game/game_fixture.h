@@ -28,13 +28,13 @@
 #include "engine/player_prefs.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
+#include "engine/run_state.h"
 #include "engine/scene_manager.h"
 #include "engine/transform.h"
 #include "game/game_manager.h"
 #include "game/screen_fade.h"
 #include "game/success.h"
 #include "platform/sound/qs_sound2d.h"
-#include "engine/run_state.h"
 
 namespace game_fixture {
 

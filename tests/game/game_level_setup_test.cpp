@@ -13,8 +13,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image_raycast.h"
 #include "engine/ui/text.h"
-#include "game_fixture.h"
 #include "game/stored_keys.h"
+#include "game_fixture.h"
 
 namespace {
 

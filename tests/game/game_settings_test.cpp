@@ -3,8 +3,8 @@
 
 #include <ostream>
 
-#include "game_fixture.h"
 #include "game/stored_keys.h"
+#include "game_fixture.h"
 
 namespace {
 

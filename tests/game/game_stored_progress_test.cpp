@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/ui/text.h"
-#include "game_fixture.h"
 #include "game/stored_keys.h"
+#include "game_fixture.h"
 
 namespace {
 
@@ -123,7 +123,8 @@ TEST_P(GameOddProgressTest, IsReadIntoRangeAndLeftAsStored) {
   EXPECT_EQ(gm.levelText->text(), c.title);
   EXPECT_EQ(gm.Cash, c.cash);
   EXPECT_EQ(gm.cashText->text(), c.cashLabel);
-  EXPECT_EQ(std::string("LEVEL ") + std::to_string(engine::PlayerPrefs::GetInt(kCurrentGameLevel.key)), c.title);
+  EXPECT_EQ(std::string("LEVEL ") + std::to_string(engine::PlayerPrefs::GetInt(kCurrentGameLevel.key)),
+            c.title);
   // Reading changed nothing that was stored.
   std::vector<std::string> after;
   for (const char* key : {GameManager::levelSaveKey, GameManager::levelLoopKey, GameManager::CurrencySaveKey})

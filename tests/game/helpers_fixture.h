@@ -18,11 +18,11 @@
 #include "core/config_tables.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/run_state.h"
 #include "game/voice.h"
 #include "platform/sound/common.h"
 #include "platform/sound/qs_sound2d.h"
 #include "silent_wav.h"
-#include "engine/run_state.h"
 
 namespace helpers_test {
 

@@ -13,10 +13,10 @@
 #include "game/game_helper_components.h"
 #include "game/game_setting.h"
 #include "game/sound_util.h"
+#include "game/stored_keys.h"
 #include "game/utils.h"
 #include "game/voice.h"
 #include "helpers_fixture.h"
-#include "game/stored_keys.h"
 
 namespace {
 

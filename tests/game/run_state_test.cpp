@@ -1,11 +1,12 @@
 // One reset brings every piece of process-wide state back to a fresh start.
+#include "engine/run_state.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "core/config_constants.h"
 #include "engine/main_thread.h"
-#include "engine/run_state.h"
 #include "game/game_manager.h"
 #include "game/screen_fade.h"
 #include "game/voice.h"
@@ -47,9 +48,9 @@ TEST(RunState, OneResetPutsBackTheStaticsOfTheGameAndItsServices) {
 TEST(RunState, EachPieceRegistersOnce) {
   std::vector<std::string> names = engine::RunStateNames();
   for (const char* expected : {"GameManager", "ScreenFade", "Success", "QSSound2D", "GdprInit", "MainThread"})
-    EXPECT_TRUE(std::any_of(names.begin(), names.end(),
-                            [&](const std::string& n) { return n.find(expected) != std::string::npos; }))
-        << expected;
+    EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+      return n.find(expected) != std::string::npos;
+    })) << expected;
   std::sort(names.begin(), names.end());
   EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
 }

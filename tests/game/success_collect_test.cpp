@@ -12,9 +12,9 @@
 #include "engine/player_prefs.h"
 #include "game/game_manager.h"
 #include "game/screen_fade.h"
+#include "game/stored_keys.h"
 #include "game/success.h"
 #include "success_fixture.h"
-#include "game/stored_keys.h"
 
 namespace {
 

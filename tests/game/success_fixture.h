@@ -28,13 +28,13 @@
 #include "engine/prefab.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
+#include "engine/run_state.h"
 #include "engine/scene_manager.h"
 #include "engine/ui/ui.h"
 #include "game/game_manager.h"
 #include "game/screen_fade.h"
-#include "game/success.h"
 #include "game/stored_keys.h"
-#include "engine/run_state.h"
+#include "game/success.h"
 
 namespace success_fixture {
 

@@ -9,15 +9,15 @@
 #include "engine/input.h"
 #include "engine/player_prefs.h"
 #include "engine/prefs.h"
+#include "engine/run_state.h"
 #include "engine/scene_manager.h"
 #include "engine/transform.h"
 #include "game/game_manager.h"
 #include "game/screen_fade.h"
+#include "game/stored_keys.h"
 #include "game/success.h"
 #include "platform/sound/qs_sound2d.h"
 #include "success_fixture.h"
-#include "game/stored_keys.h"
-#include "engine/run_state.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "engine/transform.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/stored_keys.h"
 #include "game/success.h"
 #include "success_fixture.h"
-#include "game/stored_keys.h"
 
 namespace {
 

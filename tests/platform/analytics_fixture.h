@@ -18,11 +18,11 @@
 #include "engine/main_thread.h"
 #include "engine/player_prefs.h"
 #include "engine/prefs.h"
+#include "engine/run_state.h"
 #include "platform/ads/reward_dispatch.h"
 #include "platform/analytics/debug_log_controller.h"
 #include "platform/analytics/firebase_log.h"
 #include "platform/host/host_activity.h"
-#include "engine/run_state.h"
 
 namespace analytics_test {
 

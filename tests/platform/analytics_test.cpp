@@ -1,9 +1,9 @@
 #include <nlohmann/json.hpp>
 
 #include "analytics_fixture.h"
+#include "game/stored_keys.h"
 #include "platform/analytics/analytics_keys.h"
 #include "platform/analytics/json_text.h"
-#include "game/stored_keys.h"
 
 namespace analytics_test {
 namespace {

@@ -18,6 +18,7 @@
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/player_prefs.h"
+#include "engine/run_state.h"
 #include "engine/scene_manager.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
@@ -28,7 +29,6 @@
 #include "platform/consent/gdpr_init.h"
 #include "platform/consent/gdpr_template.h"
 #include "platform/consent/top_gdpr_tips.h"
-#include "engine/run_state.h"
 
 namespace consent_test {
 

@@ -7,10 +7,10 @@
 #include "core/config_constants.h"
 #include "engine/log.h"
 #include "engine/ui/text.h"
-#include "platform/consent/switch_button.h"
-#include "platform/device/open_url.h"
 #include "game/stored_keys.h"
 #include "platform/consent/consent_keys.h"
+#include "platform/consent/switch_button.h"
+#include "platform/device/open_url.h"
 
 namespace consent_test {
 namespace {

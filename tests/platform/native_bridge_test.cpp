@@ -8,13 +8,13 @@
 
 #include "engine/application.h"
 #include "engine/player_prefs.h"
+#include "game/stored_keys.h"
 #include "native_fixture.h"
 #include "platform/native/click_throttle.h"
 #include "platform/native/native_constants.h"
 #include "platform/native/vt_native_android.h"
 #include "platform/native/vt_native_h5.h"
 #include "platform/native/vt_native_ios.h"
-#include "game/stored_keys.h"
 
 using namespace native_test;
 using A = VTNativeAction;
@@ -328,7 +328,8 @@ TEST_F(BridgeTest, WebVariantAsksItsPlatformAndKeepsItsOwnDeviceId) {
   EXPECT_THROW(web.StartBanner(), std::logic_error);
   web.ShowMessageBoxYesNo("q", 4, [](int, const std::string&) {});  // the web shows no dialogs
   EXPECT_FALSE(web.lastCallback());
-  web.ShowARCamera(4, "top", true, false, true, false, [](int, const std::string&) {}, true, "x");
+  web.ShowARCamera(
+      4, "top", true, false, true, false, [](int, const std::string&) {}, true, "x");
   EXPECT_TRUE(log.Contains("CallAction_Void_Callback: 30, param:top|1|0|1|0|1|x"));
   EXPECT_TRUE(web.lastCallback());
 }

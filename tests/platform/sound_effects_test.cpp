@@ -8,8 +8,8 @@
 
 #include "engine/log.h"
 #include "engine/player_prefs.h"
-#include "sound_test_fixture.h"
 #include "platform/sound/sound_keys.h"
+#include "sound_test_fixture.h"
 
 namespace {
 

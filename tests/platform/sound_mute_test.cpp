@@ -5,8 +5,8 @@
 
 #include "engine/audio_source.h"
 #include "engine/player_prefs.h"
-#include "sound_test_fixture.h"
 #include "platform/sound/sound_keys.h"
+#include "sound_test_fixture.h"
 
 namespace {
 

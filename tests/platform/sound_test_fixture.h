@@ -22,10 +22,10 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/resources.h"
+#include "engine/run_state.h"
 #include "platform/sound/common.h"
 #include "platform/sound/qs_sound2d.h"
 #include "silent_wav.h"
-#include "engine/run_state.h"
 
 namespace sound_test {
 
