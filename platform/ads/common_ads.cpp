@@ -1,4 +1,5 @@
 // The ad helpers of Common.
+#include "engine/run_state.h"
 #include "platform/native/native_constants.h"
 #include "platform/native/vt_native.h"
 #include "platform/sound/common.h"
@@ -49,3 +50,5 @@ void Common::ResetAdStatics() {
   s_lastAdPos = AdsPosition::Bottom;
   maxSdkTest = 0;
 }
+
+TN_RUN_STATE("Common (ads)", [] { Common::ResetAdStatics(); });
