@@ -48,7 +48,8 @@ TEST(E2EBoot, OfflineTheGameStartsWithTheDefaultsAndTheBotPlaysTwoLevels) {
   for (const char* key : kSwitches) EXPECT_EQ(StoredInt(data.path(), key), 1) << key;
   for (int n = 1; n <= 120; ++n) EXPECT_EQ(StoredInt(data.path(), LevelTime(n)), 100) << n;
   EXPECT_EQ(StoredInt(data.path(), kIsStart.key), 1);
-  EXPECT_EQ(StoredInt(data.path(), ConsentKeys::kIsChecked), 1) << "the consent check answered (test mode: consent)";
+  EXPECT_EQ(StoredInt(data.path(), ConsentKeys::kIsChecked), 1)
+      << "the consent check answered (test mode: consent)";
   EXPECT_EQ(e2e::StoredProgress(data.path()), 3) << "two levels played";
   // App open, loading start and end, level 1's start and the game start come first.
   const std::vector<std::pair<int, int>> records = Records(data.path());

@@ -15,6 +15,7 @@
 
 #include "e2e/game_process.h"
 #include "engine/texture.h"
+#include "platform/consent/consent_keys.h"
 
 namespace {
 
@@ -57,9 +58,9 @@ TEST(E2EConsent, WithoutConsentThePlayerReadsThePagesAcceptsAndPlaysAndTheNextSt
   EXPECT_LT(third, accept);
   EXPECT_LT(accept, game);
   EXPECT_FALSE(run.Has("FourthPage")) << run.output;
-  EXPECT_EQ(StoredInt(data.path(), "IsCheaked"), 1);
-  EXPECT_EQ(StoredInt(data.path(), "IsEUName"), 1);
-  EXPECT_EQ(StoredInt(data.path(), "UserChoose"), 1);
+  EXPECT_EQ(StoredInt(data.path(), ConsentKeys::kIsChecked), 1);
+  EXPECT_EQ(StoredInt(data.path(), ConsentKeys::kIsEu), 1);
+  EXPECT_EQ(StoredInt(data.path(), ConsentKeys::kUserChoose), 1);
   EXPECT_EQ(e2e::StoredProgress(data.path()), 2) << "level 1 played after the pages";
   // Both data uses stayed allowed: the records went out as without the pages.
   const std::vector<int> codes = Codes(data.path());
@@ -83,7 +84,7 @@ TEST(E2EConsent, NotInitialisedTwiceOpensTheGameAndTheCheckStaysOpen) {
   EXPECT_FALSE(run.Has("--------------GDPR检测失败:3")) << run.output;
   EXPECT_FALSE(run.Has("Bot: the consent pages show")) << run.output;
   EXPECT_EQ(e2e::StoredProgress(data.path()), 2);
-  EXPECT_FALSE(StoredInt(data.path(), "IsCheaked")) << "the next start asks again";
+  EXPECT_FALSE(StoredInt(data.path(), ConsentKeys::kIsChecked)) << "the next start asks again";
 }
 
 // A headless screenshot of the first consent page as the start-up opens it.
@@ -121,7 +122,7 @@ TEST_F(E2EConsentShot, TheFirstPageShowsOverTheConsentScenesBackdrop) {
   ASSERT_TRUE(shot);
   ASSERT_EQ(shot->width(), W);
   ASSERT_EQ(shot->height(), H);
-  EXPECT_EQ(StoredInt(data.path(), "IsEUName"), 1);
+  EXPECT_EQ(StoredInt(data.path(), ConsentKeys::kIsEu), 1);
   // The backdrop all round the card: bands along the top and the bottom edge.
   EXPECT_EQ(Count(*shot, 0, H - 60, W, 40, &Backdrop), W * 40);
   EXPECT_EQ(Count(*shot, 0, 20, W, 40, &Backdrop), W * 40);

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "engine/handheld.h"
+#include "engine/stored_key.h"
 #include "game/voice.h"
 #include "game_fixture.h"
+#include "platform/ads/ad_keys.h"
 #include "platform/native/native_action.h"
 #include "platform/native/vt_native_android.h"
 #include "platform/sound/common.h"
@@ -52,7 +54,7 @@ TEST_F(GameNativeTest, HapticFeedbackReachesTheBridgeOnlyWhileVibrationIsOn) {
 TEST_F(GameNativeTest, TheFirstStartSwitchesTheBridgesOwnAdsOffAndTheRemoveAdsButtonGoes) {
   ASSERT_FALSE(Common::IsAdsRemoved());
   GameManager& gm = Load(1);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("isRemovedAds"), 1);
+  EXPECT_EQ(ReadInt(kIsRemovedAds), 1);
   EXPECT_TRUE(Common::IsAdsRemoved());
   EXPECT_FALSE(Common::IsAdsReallyVisible());
   ASSERT_TRUE(gm.removeAds);
@@ -63,7 +65,7 @@ TEST_F(GameNativeTest, WithAdsNotRemovedTheRemoveAdsButtonStaysAndOnlyGivesFeedb
   // A later start of the run (inGame) does not switch the ads off again.
   GameManager::inGame = true;
   GameManager& gm = Load(1);
-  ASSERT_EQ(engine::PlayerPrefs::GetInt("isRemovedAds"), 0);
+  ASSERT_EQ(ReadInt(kIsRemovedAds), 0);
   ASSERT_TRUE(gm.removeAds);
   EXPECT_TRUE(gm.removeAds->gameObject().activeSelf());
   impacts.clear();
