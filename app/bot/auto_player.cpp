@@ -119,6 +119,10 @@ engine::Routine AutoPlayer::Play() {
 
 engine::Routine AutoPlayer::PlayLevel(int index) {
   const LevelPlan& lp = plans[static_cast<size_t>(index)];
+  if (lp.plan.dressing) {
+    co_await PlayDressingLevel(index);
+    co_return;
+  }
   const std::function<bool()> built = [this] {
     LevelController* c = FindLevel();
     return c && c != level_.get();
@@ -558,10 +562,7 @@ engine::Routine AutoPlayer::CollectReward() {
 }
 
 engine::Routine AutoPlayer::NextScene() {
-  const std::function<bool()> loaded = [this] {
-    LevelController* c = FindLevel();
-    return c && c != level_.get();
-  };
+  const std::function<bool()> loaded = [this] { return NewLevelInScene(); };
   Expect("the next level's scene after " + LevelLabel());
   co_await WaitFor(&loaded);
   LogHud(FindLevel(), "loaded");

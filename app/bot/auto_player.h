@@ -30,6 +30,7 @@
 
 class ItemBase;
 class LevelController;
+class SpecialLevelController;
 
 namespace bot {
 
@@ -56,6 +57,12 @@ class AutoPlayer : public engine::Component {
   engine::Routine Play();
   engine::Routine PlayLevel(int index);
   engine::Routine StartLevel();
+  // A dressing level (dressing_play.cpp): tap to start, then per stroke of
+  // the plan a tap on the basket and a drag from the wall across the forms.
+  engine::Routine PlayDressingLevel(int index);
+  engine::Routine SelectDressingBasket(int basket);
+  // A level other than the one just played is in the scene.
+  bool NewLevelInScene() const;
   engine::Routine OpenWardrobe(int index, int visit);
   engine::Routine BackToCloset();
   engine::Routine PlayStroke(int index, int visit, int stroke);
@@ -118,6 +125,7 @@ class AutoPlayer : public engine::Component {
   };
 
   engine::Ref<LevelController> level_;
+  engine::Ref<SpecialLevelController> dressing_;
   std::vector<Placed> placed_;    // this visit's placements, in order
   std::vector<Placed> sentBack_;  // sent back in revert mode, in placing order
   int dragEnd_ = 0;
