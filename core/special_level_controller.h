@@ -31,8 +31,8 @@ class SpecialLevelController : public engine::Component {
   TN_COMPONENT(SpecialLevelController)
  public:
   // --- content ---
-  engine::Ref<UIEvent> next;    // left to the game flow
-  engine::Ref<UIEvent> revert;  // the revert button (the game's own when the level has none)
+  engine::Ref<UIEvent> next;     // left to the game flow
+  engine::Ref<UIEvent> revert;   // the revert button (the game's own when the level has none)
   engine::Ref<UIEvent> uiEvent;  // the level's own input surface behind the mannequins
   engine::Ref<engine::Camera> basketCamera;
   engine::Ref<engine::Transform> manikinNode;  // parent of the mannequins

@@ -203,9 +203,8 @@ void GameManager::InitLevel() {
   // A level whose prefab is there but cannot be read is skipped for the
   // next one in playing order (each level tried once), not shown as a start
   // screen for ever. Without a prefab the scene runs without a level.
-  for (int32_t tries = 1; !controller && !specialLevel && !princess && tries < levelCount &&
-                          LevelPrefabExists(path);
-       ++tries) {
+  for (int32_t tries = 1;
+       !controller && !specialLevel && !princess && tries < levelCount && LevelPrefabExists(path); ++tries) {
     SkipUnreadableLevel(path);
     path = "Prefabs/Level/level" + std::to_string(level);
     shown = DisplayedLevel(level, engine::PlayerPrefs::GetInt(levelLoopKey, 0));

@@ -34,7 +34,8 @@ void GameManager::InitSpecialLevel() {
 void GameManager::StartSpecialLevel() {
   ShowProgressBar();
   // The game's revert button slides in; a level's own stays where it is.
-  if (SpecialLevelController* s = specialLevel.get(); s && s->revert.get() == revert.get()) ShowRevert(true, {});
+  if (SpecialLevelController* s = specialLevel.get(); s && s->revert.get() == revert.get())
+    ShowRevert(true, {});
 }
 
 void GameManager::EndSpecialLevel() {

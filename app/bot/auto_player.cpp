@@ -10,6 +10,7 @@
 #include "core/item_base.h"
 #include "core/item_basket.h"
 #include "core/level_controller.h"
+#include "core/special_level_controller.h"
 #include "core/wardrobe_base.h"
 #include "engine/application.h"
 #include "engine/camera.h"
@@ -565,7 +566,11 @@ engine::Routine AutoPlayer::NextScene() {
   const std::function<bool()> loaded = [this] { return NewLevelInScene(); };
   Expect("the next level's scene after " + LevelLabel());
   co_await WaitFor(&loaded);
-  LogHud(FindLevel(), "loaded");
+  const SpecialLevelController* dressing = FindLevel() ? nullptr : FindDressingLevel();
+  LogHud(dressing      ? dressing->LevelName()
+         : FindLevel() ? FindLevel()->LevelName()
+                       : std::string("?"),
+         "loaded");
 }
 
 // ---------------------------------------------------------------- waits
@@ -698,6 +703,8 @@ void AutoPlayer::NoteLevelTotals() {
 }
 
 float AutoPlayer::PlacedRatio() const {
+  if (!level_)
+    if (const SpecialLevelController* d = dressing_.get()) return d->WornShare();
   BasketController* row = level_ ? level_->basketController.get() : nullptr;
   if (!row || totalWeight_ <= 0) return 0;
   float placed = 0;
@@ -738,7 +745,10 @@ std::string AutoPlayer::LevelLabel() const {
 }
 
 void AutoPlayer::LogHud(const LevelController* level, const std::string& when) const {
-  const std::string name = level ? level->LevelName() : std::string("?");
+  LogHud(level ? level->LevelName() : std::string("?"), when);
+}
+
+void AutoPlayer::LogHud(const std::string& name, const std::string& when) const {
   if (InFixture()) {
     engine::Debug::Log("Bot: " + name + " " + when);
     return;

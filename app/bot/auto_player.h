@@ -114,6 +114,7 @@ class AutoPlayer : public engine::Component {
   // Whether the level should go into revert mode now (--bot-revert).
   bool ShouldRevert() const;
   void LogHud(const LevelController* level, const std::string& when) const;
+  void LogHud(const std::string& name, const std::string& when) const;
   void Finish(int code, const std::string& line);
   std::string LevelLabel() const;
 

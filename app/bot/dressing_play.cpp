@@ -50,16 +50,22 @@ engine::Routine AutoPlayer::PlayDressingLevel(int index) {
   }
   stars_ = "000";
 
-  // The start screen takes one tap.
-  const std::function<bool()> startable = [] { return TapPoint("TapToStart").has_value(); };
-  const std::function<bool()> started = [] { return !TapPoint("TapToStart").has_value(); };
-  Expect("the start screen of " + LevelLabel());
-  co_await WaitFor(&startable);
-  engine::Debug::Log("Bot: " + LevelLabel() + " waits for a tap to start");
-  co_await Pause(0.8f);
-  if (const std::optional<Vector2> p = TapPoint("TapToStart")) Tap(*p);
-  Expect("the start screen of " + LevelLabel() + " to go");
-  co_await WaitFor(&started);
+  // The first level of a run waits for a tap on the start screen; a level
+  // after a success screen starts by itself.
+  co_await NextFrame{};
+  if (TapPoint("TapToStart")) {
+    const std::function<bool()> started = [] { return !TapPoint("TapToStart").has_value(); };
+    engine::Debug::Log("Bot: " + LevelLabel() + " waits for a tap to start");
+    co_await Pause(0.8f);
+    if (const std::optional<Vector2> p = TapPoint("TapToStart")) Tap(*p);
+    Expect("the start screen of " + LevelLabel() + " to go");
+    co_await WaitFor(&started);
+  } else {
+    engine::Debug::Log("Bot: " + LevelLabel() + " started by itself");
+  }
+  LogHud(dressing_->LevelName(), "started");
+  // The basket row slides in with the progress bar.
+  co_await Pause(0.6f);
 
   for (const solver::PlanVisit& visit : lp.plan.visits)
     for (const solver::PlanStroke& stroke : visit.strokes) {
@@ -85,6 +91,7 @@ engine::Routine AutoPlayer::PlayDressingLevel(int index) {
       }
       Release(at);
       for (int f = 0; f < solver::kSettleFrames; ++f) co_await NextFrame{};
+      NoteStars();
       if (SpecialLevelController* d = dressing_.get())
         engine::Debug::Log("Bot: " + LevelLabel() + ": " + std::to_string(d->PiecesWorn()) + " of " +
                            std::to_string(d->PiecesToWear()) + " pieces worn after basket " + stroke.kind);

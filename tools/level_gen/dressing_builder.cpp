@@ -45,7 +45,8 @@ Json Form(int i, int count) {
   AddChild(o, std::move(hit));
   AddChild(o, Piece("Base", mesh::kBall, mat::kWoodDark, {0, 0.06f, 0}, {1.3f, 0.14f, 1.0f}));
   AddChild(o, Piece("Pole", mesh::kPostY, mat::kBrass, {0, 1.05f, 0}, {0.09f, 1.9f, 0.09f}));
-  AddChild(o, Piece("Form", mesh::kForm, mat::kLinen, {0, kFormBottom, 0}, {kFormScale, kFormScale, kFormScale}));
+  AddChild(
+      o, Piece("Form", mesh::kForm, mat::kLinen, {0, kFormBottom, 0}, {kFormScale, kFormScale, kFormScale}));
   AddChild(o, Piece("Knob", mesh::kBall, mat::kWoodDark, {0, kFormBottom + kFormScale + 0.08f, 0},
                     {0.3f, 0.22f, 0.3f}));
   AddChild(o, WornPiece("Briefs", id + "Briefs", mesh::kFormBriefs, 0));
@@ -95,8 +96,8 @@ BuiltDressing BuildDressing(const DressingDesc& level, const SpriteSizes& sprite
 
   // The wall takes the pointer between the forms, so that a drag can begin
   // beside them and sweep across.
-  Json wall = Piece("Wall", mesh::kBox, mat::Wall(level.wall), {0, 4, kWallZ + 0.1f}, {24, 12, 0.2f}, {0, 0, 0},
-                    0, "backdrop");
+  Json wall = Piece("Wall", mesh::kBox, mat::Wall(level.wall), {0, 4, kWallZ + 0.1f}, {24, 12, 0.2f},
+                    {0, 0, 0}, 0, "backdrop");
   AddComponent(wall, "BoxCollider", BoxColliderFields({0, 0, 0}, {1, 1, 1}));
   AddComponent(wall, "UIEvent", Json{{"Interrupt", false}});
   AddChild(root, std::move(wall));

@@ -15,7 +15,7 @@ namespace level_gen {
 
 struct BuiltDressing {
   engine::Json prefab;
-  Pose view;                  // the main camera's pose
+  Pose view;  // the main camera's pose
   Pose rowCamera;
   std::vector<Box> formBoxes;  // each form's hit box
 };

@@ -143,7 +143,8 @@ class Dressing {
         const Vector2 screen = ScreenOf(camera_, world);
         const RaycastResult hit = HitAt(screen);
         engine::Transform* parent = hit.gameObject ? hit.gameObject->transform().parent() : nullptr;
-        if (parent && parent->gameObject().GetComponent<Manikin>() == form) return std::make_pair(screen, hit);
+        if (parent && parent->gameObject().GetComponent<Manikin>() == form)
+          return std::make_pair(screen, hit);
       }
     }
     return std::nullopt;

@@ -27,8 +27,8 @@ std::string FormatPlan(const Plan& plan) {
   if (plan.dressing) {
     for (const PlanVisit& v : plan.visits)
       for (const PlanStroke& s : v.strokes) {
-        out += "stroke with basket " + s.kind + " (basket " + std::to_string(s.basket + 1) + "): press world " +
-               Point(s.pressWorld) + " screen " + Point(s.pressScreen) + "\n";
+        out += "stroke with basket " + s.kind + " (basket " + std::to_string(s.basket + 1) +
+               "): press world " + Point(s.pressWorld) + " screen " + Point(s.pressScreen) + "\n";
         for (const PlanStep& step : s.steps)
           out += "  basket " + s.kind + " -> form " + std::to_string(step.wardrobe) + ": drag at world " +
                  Point(step.world) + " screen " + Point(step.screen) + "\n";
