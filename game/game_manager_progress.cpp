@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/mask.h"
 #include "game/game_manager.h"
+#include "game/stored_keys.h"
 #include "game/utils.h"
 
 namespace {
@@ -73,7 +74,7 @@ void GameManager::EndByProgress() {
   endedByProgress_ = true;
   EndSpecialLevel();
   HideUI();
-  engine::PlayerPrefs::SetInt("CuntDown", 0);
+  WriteInt(kCuntDown, 0);
   engine::Ref<GameManager> self(this);
   StartCoroutine(MoveBackCamera(
       1.5f,

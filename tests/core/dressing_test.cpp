@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "core/config_tables.h"
 #include "core/core_components.h"
 #include "core/game_manager_hooks.h"
 #include "core/item_basket.h"
@@ -24,6 +23,7 @@
 #include "engine/material.h"
 #include "engine/renderer.h"
 #include "engine/resources.h"
+#include "engine/run_state.h"
 #include "engine/transform.h"
 
 using engine::GameObject;
@@ -40,14 +40,11 @@ class ProgressRecorder : public IGameManager {
 class DressingTest : public ::testing::Test {
  protected:
   DressingTest() : engine_(MakeEngine()) {
-    ResetAllTables();
+    engine::ResetRunState();
     RegisterCoreComponents();
     SetGameManagerInstance(&gm);
   }
-  ~DressingTest() override {
-    SetGameManagerInstance(nullptr);
-    ResetAllTables();
-  }
+  ~DressingTest() override { engine::ResetRunState(); }
 
   // Builds the level (inactive while its fields are set, so that it wakes
   // with them): `forms` mannequins and one basket per entry of `baskets`.

@@ -11,6 +11,7 @@
 
 #include "e2e/game_process.h"
 #include "engine/texture.h"
+#include "game/stored_keys.h"
 
 using e2e::GameRun;
 using e2e::RunGame;
@@ -22,11 +23,11 @@ namespace {
 constexpr int kDressingLevel = 14;
 
 void StoreDressingLevel(const std::filesystem::path& data) {
-  e2e::StoreInts(data, {{"TidyNest_PlayerLevel", kDressingLevel},
-                        {"TidyNest_PlayerLoop", 0},
-                        {"Player_FirstAward", 1},
-                        {"Player_FirstGetMultiple", 1},
-                        {"TidyNest_PlayerCash", 1000}});
+  e2e::StoreInts(data, {{kPlayerLevel.key, kDressingLevel},
+                        {kPlayerLoop.key, 0},
+                        {kFirstAward.key, 1},
+                        {kFirstGetMultiple.key, 1},
+                        {kPlayerCash.key, 1000}});
 }
 
 TEST(E2EDressingLevel, IsPlayedByPointerInputToItsSuccessScreenAndIntoTheNextLevel) {
@@ -45,10 +46,10 @@ TEST(E2EDressingLevel, IsPlayedByPointerInputToItsSuccessScreenAndIntoTheNextLev
 
   // The success screen pays the full reward and the next level follows.
   EXPECT_TRUE(run.Has("Bot: level14: took the plain reward")) << run.output;
-  EXPECT_EQ(StoredInt(data.path(), "progress"), 100);
-  EXPECT_EQ(StoredInt(data.path(), "start14"), 2);
-  EXPECT_EQ(StoredInt(data.path(), "TidyNest_PlayerCash"), 1100);
-  EXPECT_EQ(StoredInt(data.path(), "TidyNest_PlayerLevel"), kDressingLevel + 1);
+  EXPECT_EQ(StoredInt(data.path(), kProgress.key), 100);
+  EXPECT_EQ(StoredInt(data.path(), kStarRecord.For(kDressingLevel).key), 2);
+  EXPECT_EQ(StoredInt(data.path(), kPlayerCash.key), 1100);
+  EXPECT_EQ(StoredInt(data.path(), kPlayerLevel.key), kDressingLevel + 1);
   EXPECT_TRUE(run.Has("Bot: level15 loaded: title \"LEVEL 15\"")) << run.output;
 }
 
@@ -56,14 +57,14 @@ TEST(E2EDressingLevel, IsPlayedByPointerInputToItsSuccessScreenAndIntoTheNextLev
 // itself, as every level does then.
 TEST(E2EDressingLevel, AfterTheLevelBeforeItStartsByItself) {
   TempDir data("dressing-chain");
-  e2e::StoreInts(data.path(), {{"TidyNest_PlayerLevel", kDressingLevel - 1},
-                               {"Player_FirstAward", 1},
-                               {"Player_FirstGetMultiple", 1}});
+  e2e::StoreInts(data.path(), {{kPlayerLevel.key, kDressingLevel - 1},
+                               {kFirstAward.key, 1},
+                               {kFirstGetMultiple.key, 1}});
   const GameRun run = RunGame(data.path(), "--scene GameScene --bot=2");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(run.Has("Bot: level14 started by itself")) << run.output;
   EXPECT_TRUE(run.Has("Bot: played level14 (2 of 2), stars 111")) << run.output;
-  EXPECT_EQ(StoredInt(data.path(), "TidyNest_PlayerLevel"), kDressingLevel + 1);
+  EXPECT_EQ(StoredInt(data.path(), kPlayerLevel.key), kDressingLevel + 1);
 }
 
 // ---------------------------------------------------------------- the picture
