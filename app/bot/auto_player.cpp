@@ -10,6 +10,7 @@
 #include "core/item_base.h"
 #include "core/item_basket.h"
 #include "core/level_controller.h"
+#include "core/special_level_controller.h"
 #include "core/wardrobe_base.h"
 #include "engine/application.h"
 #include "engine/camera.h"
@@ -122,6 +123,10 @@ engine::Routine AutoPlayer::Play() {
 
 engine::Routine AutoPlayer::PlayLevel(int index) {
   const LevelPlan& lp = plans[static_cast<size_t>(index)];
+  if (lp.plan.dressing) {
+    co_await PlayDressingLevel(index);
+    co_return;
+  }
   const std::function<bool()> built = [this] {
     LevelController* c = FindLevel();
     return c && c != level_.get();
@@ -561,13 +566,14 @@ engine::Routine AutoPlayer::CollectReward() {
 }
 
 engine::Routine AutoPlayer::NextScene() {
-  const std::function<bool()> loaded = [this] {
-    LevelController* c = FindLevel();
-    return c && c != level_.get();
-  };
+  const std::function<bool()> loaded = [this] { return NewLevelInScene(); };
   Expect("the next level's scene after " + LevelLabel());
   co_await WaitFor(&loaded);
-  LogHud(FindLevel(), "loaded");
+  const SpecialLevelController* dressing = FindLevel() ? nullptr : FindDressingLevel();
+  LogHud(dressing      ? dressing->LevelName()
+         : FindLevel() ? FindLevel()->LevelName()
+                       : std::string("?"),
+         "loaded");
 }
 
 // ---------------------------------------------------------------- waits
@@ -763,6 +769,8 @@ void AutoPlayer::NoteLevelTotals() {
 }
 
 float AutoPlayer::PlacedRatio() const {
+  if (!level_)
+    if (const SpecialLevelController* d = dressing_.get()) return d->WornShare();
   BasketController* row = level_ ? level_->basketController.get() : nullptr;
   if (!row || totalWeight_ <= 0) return 0;
   float placed = 0;
@@ -802,7 +810,10 @@ std::string AutoPlayer::LevelLabel() const {
 }
 
 void AutoPlayer::LogHud(const LevelController* level, const std::string& when) const {
-  const std::string name = level ? level->LevelName() : std::string("?");
+  LogHud(level ? level->LevelName() : std::string("?"), when);
+}
+
+void AutoPlayer::LogHud(const std::string& name, const std::string& when) const {
   if (InFixture()) {
     engine::Debug::Log("Bot: " + name + " " + when);
     return;

@@ -31,6 +31,7 @@
 
 class ItemBase;
 class LevelController;
+class SpecialLevelController;
 
 namespace bot {
 
@@ -57,6 +58,12 @@ class AutoPlayer : public engine::Component {
   engine::Routine Play();
   engine::Routine PlayLevel(int index);
   engine::Routine StartLevel();
+  // A dressing level (dressing_play.cpp): tap to start, then per stroke of
+  // the plan a tap on the basket and a drag from the wall across the forms.
+  engine::Routine PlayDressingLevel(int index);
+  engine::Routine SelectDressingBasket(int basket);
+  // A level other than the one just played is in the scene.
+  bool NewLevelInScene() const;
   engine::Routine OpenWardrobe(int index, int visit);
   engine::Routine BackToCloset();
   engine::Routine PlayStroke(int index, int visit, int stroke);
@@ -115,6 +122,7 @@ class AutoPlayer : public engine::Component {
   // Whether the level should go into revert mode now (--bot-revert).
   bool ShouldRevert() const;
   void LogHud(const LevelController* level, const std::string& when) const;
+  void LogHud(const std::string& name, const std::string& when) const;
   void Finish(int code, const std::string& line);
   std::string LevelLabel() const;
 
@@ -126,6 +134,7 @@ class AutoPlayer : public engine::Component {
   };
 
   engine::Ref<LevelController> level_;
+  engine::Ref<SpecialLevelController> dressing_;
   std::vector<Placed> placed_;    // this visit's placements, in order
   std::vector<Placed> sentBack_;  // sent back in revert mode, in placing order
   int dragEnd_ = 0;
