@@ -12,9 +12,9 @@
 #include "engine/tween.h"
 #include "engine/ui/image.h"
 #include "game/game_manager.h"
-#include "game/stored_keys.h"
 #include "game/utils.h"
 #include "platform/consent/gdpr.h"
+#include "platform/sound/common.h"
 
 namespace {
 constexpr float kPressScale = 0.875f;
@@ -26,9 +26,7 @@ void SetSprite(engine::Image* image, const std::string& path) {
 }  // namespace
 
 std::string SettingsPanel::LayoutPath() {
-  // The ads side keeps "isRemovedAds" (the bridge's answer on every host of
-  // this game); the consent region is the stored "IsEUName".
-  if (ReadInt(kIsRemovedAds) == 1) return kPathEuNoAds;
+  if (Common::IsAdsRemoved()) return kPathEuNoAds;
   if (Gdpr::IsEu()) return kPathEu;
   return kPath;
 }

@@ -2,7 +2,7 @@
 // auto-player taps the settings button once its first level has started,
 // taps toggles, closes the panel. Each toggle holds across a restart of the
 // binary; the open panel, drawn headless, shows its card, title, toggles
-// and buttons where its layout puts them.
+// and the consent entry where its layout puts them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -74,6 +74,7 @@ bool Lavender(Color32 c) { return c.b > 200 && c.b - c.g > 25 && c.r > 170 && c.
 bool Grey(Color32 c) {
   return std::abs(c.r - c.g) < 20 && std::abs(c.g - c.b) < 25 && c.r > 160 && c.r < 225;
 }
+bool Sky(Color32 c) { return c.b > 200 && c.b - c.r > 40; }
 bool Green(Color32 c) { return c.g > 170 && c.g - c.r > 40 && c.g - c.b > 40; }
 bool White(Color32 c) { return c.r > 235 && c.g > 235 && c.b > 235; }
 bool Ink(Color32 c) { return c.r < 130 && c.g < 110 && c.b < 100; }
@@ -94,23 +95,25 @@ TEST(SettingsPanelPicture, TheOpenPanelShowsItsCardTitleTogglesAndButtonsWhereIt
   ASSERT_EQ(shot->height(), 1080);
   const engine::Texture2D& s = *shot;
 
-  // The card: cream, centred, 430 x 500 pixels (1080-unit layout at half size).
-  EXPECT_GT(Share(s, 90, 715, 450, 770, Cream), 0.6) << "no card below the buttons";
-  EXPECT_GT(Share(s, 70, 350, 90, 780, Cream), 0.8) << "the card's left edge is not where it should be";
+  // Ads are removed from the first game-scene start on: the layout without
+  // ads, its card cream, centred, 430 x 430 pixels (1080-unit layout at half size).
+  EXPECT_GT(Share(s, 90, 670, 450, 740, Cream), 0.6) << "no card below the buttons";
+  EXPECT_GT(Share(s, 70, 385, 90, 745, Cream), 0.8) << "the card's left edge is not where it should be";
   EXPECT_LT(Share(s, 20, 850, 40, 900, Cream), 0.1) << "the card reaches too far down";
   // The title plate at the top edge, with white letters on coral.
-  EXPECT_GT(Share(s, 140, 270, 400, 320, Coral), 0.35) << "no title plate";
-  EXPECT_GT(Share(s, 190, 280, 350, 310, White), 0.12) << "no title letters";
+  EXPECT_GT(Share(s, 140, 305, 400, 355, Coral), 0.35) << "no title plate";
+  EXPECT_GT(Share(s, 190, 315, 350, 345, White), 0.12) << "no title letters";
   // The toggles in a row: vibration on (pink), sound off (grey), music on (lavender).
-  EXPECT_GT(Share(s, 110, 462, 170, 475, Pink), 0.4) << "the vibration toggle is not on";
-  EXPECT_GT(Share(s, 240, 462, 300, 475, Grey), 0.4) << "the sound toggle is not off";
-  EXPECT_GT(Share(s, 370, 462, 430, 475, Lavender), 0.4) << "the music toggle is not on";
+  EXPECT_GT(Share(s, 110, 499, 170, 512, Pink), 0.4) << "the vibration toggle is not on";
+  EXPECT_GT(Share(s, 240, 499, 300, 512, Grey), 0.4) << "the sound toggle is not off";
+  EXPECT_GT(Share(s, 370, 499, 430, 512, Lavender), 0.4) << "the music toggle is not on";
   // Their labels are readable: dark letters under each.
   for (int cx : {140, 270, 400})
-    EXPECT_GT(Share(s, cx - 50, 500, cx + 50, 520, Ink), 0.12) << "no label under the toggle at " << cx;
-  // The remove-ads button: green with white letters.
-  EXPECT_GT(Share(s, 130, 565, 170, 615, Green), 0.6) << "no remove-ads button";
-  EXPECT_GT(Share(s, 200, 580, 340, 600, White), 0.12) << "no letters on the remove-ads button";
+    EXPECT_GT(Share(s, cx - 50, 535, cx + 50, 555, Ink), 0.12) << "no label under the toggle at " << cx;
+  // The consent entry: sky blue with white letters; no remove-ads button.
+  EXPECT_GT(Share(s, 130, 600, 170, 650, Sky), 0.6) << "no consent button";
+  EXPECT_GT(Share(s, 200, 615, 340, 635, White), 0.12) << "no letters on the consent button";
+  EXPECT_LT(Share(s, 90, 660, 450, 760, Green), 0.01) << "a remove-ads button in the layout without ads";
   // The backdrop dims the game around the card.
   EXPECT_GT(Share(s, 0, 820, 540, 900, [](Color32 c) { return c.r < 200; }), 0.9) << "the game is not dimmed";
 }

@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -40,12 +41,14 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 
 class SettingsPanelTest : public GameTest {
  protected:
-  // Level 3, started, then the settings button tapped.
-  SettingsPanel* Open() {
+  // Level 3, started, then (after `before`: the first game-scene start marks
+  // ads as removed) the settings button tapped.
+  SettingsPanel* Open(const std::function<void()>& before = {}) {
     GameManager& gm = Load(3);
     gm_ = &gm;
     Tap(gm.tapToStart);
     Run(0.5);
+    if (before) before();
     Tap(gm.setting);
     return gm.ui->GetComponentInChildren<SettingsPanel>(true);
   }
@@ -67,10 +70,11 @@ class SettingsLayoutTest : public SettingsPanelTest, public ::testing::WithParam
 
 TEST_P(SettingsLayoutTest, TheAdsAndConsentStatePickTheLayoutAndItsButtons) {
   const LayoutCase& c = GetParam();
-  engine::PlayerPrefs::SetInt(kIsRemovedAds.key, c.removedAds);
-  engine::PlayerPrefs::SetInt(ConsentKeys::kIsEu, c.eu);
-  EXPECT_EQ(SettingsPanel::LayoutPath(), c.path);
-  SettingsPanel* panel = Open();
+  SettingsPanel* panel = Open([&c] {
+    engine::PlayerPrefs::SetInt(kIsRemovedAds.key, c.removedAds);
+    engine::PlayerPrefs::SetInt(ConsentKeys::kIsEu, c.eu);
+    EXPECT_EQ(SettingsPanel::LayoutPath(), c.path);
+  });
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(static_cast<bool>(panel->removeAds), c.hasRemoveAds);
   EXPECT_EQ(static_cast<bool>(panel->restore), c.hasRestore);
@@ -173,6 +177,7 @@ TEST_F(SettingsPanelTest, CloseTakesThePanelAwayAndLeavesTheLevelAsItWas) {
 TEST_F(SettingsPanelTest, RemoveAdsRunsTheCompletionOnceAndCloses) {
   GameManager& gm = Load(3);
   Tap(gm.tapToStart);
+  engine::PlayerPrefs::SetInt(kIsRemovedAds.key, 0);
   int removed = 0;
   SettingsPanel* panel = SettingsPanel::Show(gm.ui.get(), [&removed] { ++removed; });
   ASSERT_NE(panel, nullptr);
@@ -184,7 +189,7 @@ TEST_F(SettingsPanelTest, RemoveAdsRunsTheCompletionOnceAndCloses) {
 }
 
 TEST_F(SettingsPanelTest, RestoreDoesNothing) {
-  SettingsPanel* panel = Open();
+  SettingsPanel* panel = Open([] { engine::PlayerPrefs::SetInt(kIsRemovedAds.key, 0); });
   ASSERT_NE(panel, nullptr);
   Tap(panel->restore);
   e().Step();
@@ -225,14 +230,14 @@ TEST_F(SettingsPanelTest, AMissingLayoutIsLoggedOnceAndTheGameGoesOn) {
   GameManager& gm = Load(3);
   Tap(gm.tapToStart);
   std::error_code ec;
-  fs::remove(contentRoot() / "prefabs" / "setting" / "settingspanel.prefab", ec);
+  fs::remove(contentRoot() / "prefabs" / "setting" / "settingspanel_eu_noads.prefab", ec);
   ASSERT_FALSE(ec);
   e().resources().Refresh();
   engine::LogCapture log;
   const int children = gm.ui->childCount();
   Tap(gm.setting);
   Run(0.5);
-  EXPECT_EQ(log.Count("Prefabs/Setting/SettingsPanel"), 1);
+  EXPECT_EQ(log.Count("Prefabs/Setting/SettingsPanel_eu_noads"), 1);
   EXPECT_EQ(gm.ui->childCount(), children);
   EXPECT_EQ(GameManager::Instance.get(), &gm);
 }
