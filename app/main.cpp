@@ -41,6 +41,7 @@
 #include "platform/boot/qs_application.h"
 #include "platform/consent/consent_components.h"
 #include "platform/host/desktop_host.h"
+#include "platform/host/desktop_lifecycle.h"
 #include "platform/native/native_action.h"
 #include "platform/native/vt_native_android.h"
 #include "platform/sound/qs_sound2d.h"
@@ -229,6 +230,8 @@ int Run(const Options& o) {
     engine::Debug::Log("Consent: the native bridge answers " + o.consent);
   }
   if (!IsBootScene(o.scene)) StartWithoutBoot();
+  // Minimising and restoring the window reach the application component by name.
+  DesktopLifecycle::Create(QSApplication::kHostName);
 
   if (!LoadStartScene(e, o.scene)) {
     engine::Debug::LogError("Start scene '" + o.scene + "' is not in the content " + o.assets +
