@@ -63,9 +63,10 @@ std::string AssetBundle::EntryFor(const std::string& name, engine::AssetKind kin
 bool AssetBundle::Contains(const std::string& name) const {
   if (!zip_) return false;
   if (zip_->Contains(name)) return true;
-  for (engine::AssetKind kind : {engine::AssetKind::Prefab, engine::AssetKind::Scene, engine::AssetKind::Material,
-                                 engine::AssetKind::Mesh, engine::AssetKind::Texture, engine::AssetKind::Audio,
-                                 engine::AssetKind::Text})
+  for (engine::AssetKind kind :
+       {engine::AssetKind::Prefab, engine::AssetKind::Scene, engine::AssetKind::Material,
+        engine::AssetKind::Mesh, engine::AssetKind::Texture, engine::AssetKind::Audio,
+        engine::AssetKind::Text})
     if (!EntryFor(name, kind).empty()) return true;
   return false;
 }
@@ -78,7 +79,8 @@ std::shared_ptr<engine::Object> AssetBundle::LoadAsset(const std::string& name, 
   std::shared_ptr<engine::Object> asset = Decode(entry, kind);
   if (!asset) return nullptr;
   asset->SetName(StemOf(entry));
-  if (engine::ResourceStore* store = engine::Resources::Store()) store->RememberPath(asset.get(), WithoutExtension(entry));
+  if (engine::ResourceStore* store = engine::Resources::Store())
+    store->RememberPath(asset.get(), WithoutExtension(entry));
   loaded_[key] = asset;
   return asset;
 }
@@ -90,7 +92,8 @@ std::shared_ptr<engine::Object> AssetBundle::Decode(const std::string& entry, en
   std::shared_ptr<engine::Object> asset;
   try {
     if (kind == engine::AssetKind::Sprite) {
-      auto texture = std::dynamic_pointer_cast<engine::Texture2D>(LoadAsset(entry, engine::AssetKind::Texture));
+      auto texture =
+          std::dynamic_pointer_cast<engine::Texture2D>(LoadAsset(entry, engine::AssetKind::Texture));
       if (!texture) return nullptr;  // reported by the texture load
       std::optional<std::vector<uint8_t>> sidecar;
       const std::string sideName = WithoutExtension(entry) + ".sprite";

@@ -20,10 +20,11 @@ std::string UrlOf(const AssetBundleInfo& info) { return bundle::Utils::RemoteBas
 
 }  // namespace
 
-engine::Routine AssetBundleDownloadHelper::PreloadAssetBundleCoroutine(AssetBundleInfoPtr info, std::string pathOrUrl,
+engine::Routine AssetBundleDownloadHelper::PreloadAssetBundleCoroutine(AssetBundleInfoPtr info,
+                                                                       std::string pathOrUrl,
                                                                        OnBundle onSucceed,
-                                                                       OnInfoProgress progressAction, OnError onError,
-                                                                       int retry) {
+                                                                       OnInfoProgress progressAction,
+                                                                       OnError onError, int retry) {
   if (engine::Application::internetReachability() == engine::NetworkReachability::NotReachable) {
     if (onError) onError("NetworkReachability.NotReachable : " + info->ToString());
     co_return;
@@ -39,7 +40,8 @@ engine::Routine AssetBundleDownloadHelper::PreloadAssetBundleCoroutine(AssetBund
     co_return;
   }
   DownloaderPtr d = BaseDownloader::DownloadAsync(pathOrUrl, savePath, {}, info);
-  if (progressAction) d->updated = [info, progressAction](BaseDownloader& dl) { progressAction(info, dl.progress()); };
+  if (progressAction)
+    d->updated = [info, progressAction](BaseDownloader& dl) { progressAction(info, dl.progress()); };
   co_await d;
   co_await engine::NextFrame{};
   std::string error;
@@ -66,8 +68,8 @@ engine::Routine AssetBundleDownloadHelper::PreloadAssetBundleCoroutine(AssetBund
 
 engine::Routine AssetBundleDownloadHelper::PreloadGivenAssetBundlesCoroutine(AssetBundleInfoList bundles,
                                                                              OnProgress loadProgressAction,
-                                                                             OnBundles onFinished, OnError reject,
-                                                                             bool isPreload) {
+                                                                             OnBundles onFinished,
+                                                                             OnError reject, bool isPreload) {
   auto fractions = std::make_shared<std::map<const AssetBundleInfo*, float>>();
   auto results = std::make_shared<std::vector<BundlePtr>>();
   auto error = std::make_shared<std::string>();
@@ -81,24 +83,26 @@ engine::Routine AssetBundleDownloadHelper::PreloadGivenAssetBundlesCoroutine(Ass
       results->push_back(nullptr);
       continue;
     }
-    co_await PreloadAssetBundleCoroutine(
-        info, UrlOf(*info),
-        [results, isPreload, cachedLocally](BundlePtr b) {
-          if (!b || !b->alive()) return;
-          if (isPreload && cachedLocally) {
-            AssetBundleHelper::DisposeAssetBundle(b, false);
-            return;
-          }
-          results->push_back(std::move(b));
-        },
-        [fractions, loadProgressAction, count](const AssetBundleInfoPtr& i, float f) {
-          (*fractions)[i.get()] = f;
-          if (!loadProgressAction) return;
-          float sum = 0;
-          for (const auto& [k, v] : *fractions) sum += v;
-          loadProgressAction(count > 0 ? sum / count : 1.0f);
-        },
-        [error](const std::string& e) { *error = e; }, kRetries);
+    // Callbacks and addresses are named before the co_await: temporaries in
+    // a co_await expression are not safe with GCC 12.
+    OnBundle succeed = [results, isPreload, cachedLocally](BundlePtr b) {
+      if (!b || !b->alive()) return;
+      if (isPreload && cachedLocally) {
+        AssetBundleHelper::DisposeAssetBundle(b, false);
+        return;
+      }
+      results->push_back(std::move(b));
+    };
+    OnInfoProgress progress = [fractions, loadProgressAction, count](const AssetBundleInfoPtr& i, float f) {
+      (*fractions)[i.get()] = f;
+      if (!loadProgressAction) return;
+      float sum = 0;
+      for (const auto& [k, v] : *fractions) sum += v;
+      loadProgressAction(count > 0 ? sum / count : 1.0f);
+    };
+    OnError fail = [error](const std::string& e) { *error = e; };
+    const std::string url = UrlOf(*info);
+    co_await PreloadAssetBundleCoroutine(info, url, succeed, progress, fail, kRetries);
     if (!error->empty()) {
       if (reject) reject(*error);
       co_return;
@@ -107,10 +111,8 @@ engine::Routine AssetBundleDownloadHelper::PreloadGivenAssetBundlesCoroutine(Ass
   if (onFinished) onFinished(*results);
 }
 
-engine::Routine AssetBundleDownloadHelper::PreloadAssetBundleWithDependenciesCoroutine(AssetBundleInfoPtr info,
-                                                                                       OnBundle onFinished,
-                                                                                       OnError reject,
-                                                                                       OnProgress progress) {
+engine::Routine AssetBundleDownloadHelper::PreloadAssetBundleWithDependenciesCoroutine(
+    AssetBundleInfoPtr info, OnBundle onFinished, OnError reject, OnProgress progress) {
   const std::shared_ptr<ResourcesManifest> manifest = Manifest();
   AssetBundleInfoPtr target = info ? manifest->RemapAssetBundleInfo(info) : nullptr;
   if (!target) {
@@ -122,13 +124,12 @@ engine::Routine AssetBundleDownloadHelper::PreloadAssetBundleWithDependenciesCor
     auto results = std::make_shared<std::vector<BundlePtr>>();
     auto got = std::make_shared<bool>(false);
     auto error = std::make_shared<std::string>();
-    co_await PreloadGivenAssetBundlesCoroutine(
-        deps, progress,
-        [results, got](std::vector<BundlePtr> r) {
-          *results = std::move(r);
-          *got = true;
-        },
-        [error](const std::string& e) { *error = e; }, false);
+    OnBundles collect = [results, got](std::vector<BundlePtr> r) {
+      *results = std::move(r);
+      *got = true;
+    };
+    OnError fail = [error](const std::string& e) { *error = e; };
+    co_await PreloadGivenAssetBundlesCoroutine(deps, progress, collect, fail, false);
     if (!*got || results->size() < deps.size()) {
       if (error->empty())
         *error = "Download failed:\nDownloaded: " + std::to_string(*got ? results->size() : 0) +
@@ -137,38 +138,37 @@ engine::Routine AssetBundleDownloadHelper::PreloadAssetBundleWithDependenciesCor
       co_return;
     }
   }
-  co_await PreloadAssetBundleCoroutine(target, UrlOf(*target), onFinished, {}, reject, kRetries);
+  const std::string url = UrlOf(*target);
+  co_await PreloadAssetBundleCoroutine(target, url, onFinished, OnInfoProgress(), reject, kRetries);
 }
 
-engine::Routine AssetBundleDownloadHelper::PreloadGivenAssetBundlesWithDependencies(std::vector<std::string> names,
-                                                                                    OnBundles onFinish,
-                                                                                    OnError onError) {
+engine::Routine AssetBundleDownloadHelper::PreloadGivenAssetBundlesWithDependencies(
+    std::vector<std::string> names, OnBundles onFinish, OnError onError) {
   const std::shared_ptr<ResourcesManifest> manifest = Manifest();
   auto collected = std::make_shared<std::vector<BundlePtr>>();
   const size_t wanted = names.size();
   for (const std::string& name : names) {
-    co_await PreloadAssetBundleWithDependenciesCoroutine(
-        manifest->GetAssetBundleInfo(name),
-        [collected, wanted, onFinish](BundlePtr b) {
-          collected->push_back(std::move(b));
-          if (collected->size() == wanted && onFinish) onFinish(*collected);
-        },
-        onError, {});
+    OnBundle collect = [collected, wanted, onFinish](BundlePtr b) {
+      collected->push_back(std::move(b));
+      if (collected->size() == wanted && onFinish) onFinish(*collected);
+    };
+    const AssetBundleInfoPtr info = manifest->GetAssetBundleInfo(name);
+    co_await PreloadAssetBundleWithDependenciesCoroutine(info, collect, onError, OnProgress());
   }
 }
 
 void AssetBundleDownloadHelper::StartPreloadGivenAssetBundlesWithDependencies(std::vector<std::string> names,
-                                                                             OnBundles onFinish, OnError onError,
-                                                                             bool /*isPreload*/) {
+                                                                              OnBundles onFinish,
+                                                                              OnError onError,
+                                                                              bool /*isPreload*/) {
   if (AssetBundleManager* m = AssetBundleManager::Instance())
-    m->StartCoroutine(PreloadGivenAssetBundlesWithDependencies(std::move(names), std::move(onFinish),
-                                                               std::move(onError)));
+    m->StartCoroutine(
+        PreloadGivenAssetBundlesWithDependencies(std::move(names), std::move(onFinish), std::move(onError)));
 }
 
-engine::Routine AssetBundleDownloadHelper::PreloadSceneAssetBundles(std::string sceneName,
-                                                                    OnProgress loadProgressAction,
-                                                                    std::function<void()> onFinish,
-                                                                    std::vector<std::string> extraDependencies) {
+engine::Routine AssetBundleDownloadHelper::PreloadSceneAssetBundles(
+    std::string sceneName, OnProgress loadProgressAction, std::function<void()> onFinish,
+    std::vector<std::string> extraDependencies) {
   const std::shared_ptr<ResourcesManifest> manifest = Manifest();
   SceneInfoPtr scene = manifest->GetSceneInfoBySceneName(sceneName);
   if (scene) scene->SetExtraDependencies(extraDependencies);
@@ -176,7 +176,7 @@ engine::Routine AssetBundleDownloadHelper::PreloadSceneAssetBundles(std::string 
   if (sceneBundle && !sceneBundle->assetBundleName.empty()) {
     AssetBundleInfoList list = manifest->GetAllDependencyInfos(*sceneBundle);
     list.push_back(sceneBundle);
-    co_await PreloadGivenAssetBundlesCoroutine(list, loadProgressAction, {}, {}, false);
+    co_await PreloadGivenAssetBundlesCoroutine(list, loadProgressAction, OnBundles(), OnError(), false);
     if (onFinish) onFinish();
   }
   co_await engine::NextFrame{};

@@ -33,15 +33,18 @@ class AssetBundleDownloadHelper {
   // A list, one bundle after another; a bundle of a disabled variant gives a
   // none entry. `onFinished` is not called after an error.
   static engine::Routine PreloadGivenAssetBundlesCoroutine(AssetBundleInfoList assetbundles,
-                                                           OnProgress loadProgressAction, OnBundles onFinished,
-                                                           OnError reject, bool isPreload);
+                                                           OnProgress loadProgressAction,
+                                                           OnBundles onFinished, OnError reject,
+                                                           bool isPreload);
   // A bundle after its dependencies.
-  static engine::Routine PreloadAssetBundleWithDependenciesCoroutine(AssetBundleInfoPtr info, OnBundle onFinished,
-                                                                     OnError reject, OnProgress progress);
+  static engine::Routine PreloadAssetBundleWithDependenciesCoroutine(AssetBundleInfoPtr info,
+                                                                     OnBundle onFinished, OnError reject,
+                                                                     OnProgress progress);
   static engine::Routine PreloadGivenAssetBundlesWithDependencies(std::vector<std::string> names,
                                                                   OnBundles onFinish, OnError onError);
-  static void StartPreloadGivenAssetBundlesWithDependencies(std::vector<std::string> names, OnBundles onFinish,
-                                                            OnError onError, bool isPreload);
+  static void StartPreloadGivenAssetBundlesWithDependencies(std::vector<std::string> names,
+                                                            OnBundles onFinish, OnError onError,
+                                                            bool isPreload);
   // The scene's bundle and its dependencies; `onFinish` runs whatever the
   // outcome, but not for a scene without a bundle.
   static engine::Routine PreloadSceneAssetBundles(std::string sceneName, OnProgress loadProgressAction,

@@ -25,7 +25,7 @@ void Delete(const std::string& file) {
 }  // namespace
 
 std::shared_ptr<AssetBundle> AssetBundleHelper::LoadAssetBundle(AssetBundleInfo& info,
-                                                                 const std::string& assetName) {
+                                                                const std::string& assetName) {
   if (info.assetBundleName.empty() || !manifest) return nullptr;
   if (auto open = GetCachedAssetBundle(info, assetName)) return open;
   const std::string working = bundle::Utils::GetFileFullName(info.fileName);
@@ -33,14 +33,15 @@ std::shared_ptr<AssetBundle> AssetBundleHelper::LoadAssetBundle(AssetBundleInfo&
   std::error_code ec;
   if (!fs::exists(working, ec)) {
     const std::string shipped = bundle::Utils::GetInitialFileFullName(info.fileName);
-    if (!shipped.empty() && fs::exists(shipped, ec)) FileHelper::SyncCopyStreamingAssetsToFile(shipped, working);
+    if (!shipped.empty() && fs::exists(shipped, ec))
+      FileHelper::SyncCopyStreamingAssetsToFile(shipped, working);
   }
   if (!fs::exists(working, ec)) return nullptr;
   return CreateFromFile(info, working);
 }
 
 std::shared_ptr<AssetBundle> AssetBundleHelper::GetCachedAssetBundle(AssetBundleInfo& info,
-                                                                      const std::string& assetName) {
+                                                                     const std::string& assetName) {
   if (info.hashCode != 0) {
     auto it = cachedAssetBundleHashDic.find(info.hashCode);
     if (it != cachedAssetBundleHashDic.end()) {
@@ -67,7 +68,8 @@ bool AssetBundleHelper::CheckFile(const AssetBundleInfo& info, const std::string
   if (info.size <= 0) {
     if (length > 0) Logger::LogError("Download size larger than should be! : " + info.assetBundleName);
   } else if (length != info.size) {
-    Logger::LogError((length > info.size ? "Download size larger than should be! : " : "Download size smaller than should be! : ") +
+    Logger::LogError((length > info.size ? "Download size larger than should be! : "
+                                         : "Download size smaller than should be! : ") +
                      info.assetBundleName + " (" + std::to_string(length) + " bytes, the manifest says " +
                      std::to_string(info.size) + "); deleted " + file);
     Delete(file);
@@ -88,7 +90,8 @@ bool AssetBundleHelper::CheckFile(const AssetBundleInfo& info, const std::string
   return true;
 }
 
-std::shared_ptr<AssetBundle> AssetBundleHelper::CreateFromFile(AssetBundleInfo& info, const std::string& file) {
+std::shared_ptr<AssetBundle> AssetBundleHelper::CreateFromFile(AssetBundleInfo& info,
+                                                               const std::string& file) {
   std::error_code ec;
   if (!fs::exists(file, ec) || !CheckFile(info, file)) return nullptr;
   std::shared_ptr<AssetBundle> bundle = AssetBundle::LoadFromFile(file);
@@ -103,7 +106,8 @@ std::shared_ptr<AssetBundle> AssetBundleHelper::CreateFromFile(AssetBundleInfo& 
   return bundle;
 }
 
-std::shared_ptr<AssetBundle> AssetBundleHelper::CreateFromMemory(AssetBundleInfo& info, std::vector<uint8_t> bytes) {
+std::shared_ptr<AssetBundle> AssetBundleHelper::CreateFromMemory(AssetBundleInfo& info,
+                                                                 std::vector<uint8_t> bytes) {
   if (auto open = GetCachedAssetBundle(info, "")) return open;
   std::shared_ptr<AssetBundle> bundle = AssetBundle::LoadFromMemory(std::move(bytes), info.crc);
   if (!bundle) return nullptr;
@@ -113,13 +117,15 @@ std::shared_ptr<AssetBundle> AssetBundleHelper::CreateFromMemory(AssetBundleInfo
 }
 
 std::shared_ptr<AssetBundle> AssetBundleHelper::CreateFromMemory(const std::string& assetBundleName,
-                                                                 std::vector<uint8_t> bytes, uint32_t /*crc*/) {
+                                                                 std::vector<uint8_t> bytes,
+                                                                 uint32_t /*crc*/) {
   AssetBundleInfoPtr info = manifest ? manifest->GetAssetBundleInfo(assetBundleName) : nullptr;
   if (!info) return nullptr;
   return CreateFromMemory(*info, std::move(bytes));
 }
 
-void AssetBundleHelper::CacheAssetBundle(const std::shared_ptr<AssetBundle>& ab, const std::string& assetBundleName) {
+void AssetBundleHelper::CacheAssetBundle(const std::shared_ptr<AssetBundle>& ab,
+                                         const std::string& assetBundleName) {
   if (ab && ab->alive()) cachedAssetBundleDic[assetBundleName] = ab;
 }
 

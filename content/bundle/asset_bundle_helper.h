@@ -29,7 +29,8 @@ class AssetBundleHelper {
   }
   // The open bundle of `info`; with `assetName`, else the first open bundle
   // holding that asset.
-  static std::shared_ptr<AssetBundle> GetCachedAssetBundle(AssetBundleInfo& info, const std::string& assetName);
+  static std::shared_ptr<AssetBundle> GetCachedAssetBundle(AssetBundleInfo& info,
+                                                           const std::string& assetName);
   static std::shared_ptr<AssetBundle> CreateFromFile(AssetBundleInfo& info, const std::string& file);
   static std::shared_ptr<AssetBundle> CreateFromMemory(AssetBundleInfo& info, std::vector<uint8_t> bytes);
   static std::shared_ptr<AssetBundle> CreateFromMemory(const std::string& assetBundleName,

@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
 }
 
@@ -59,8 +60,8 @@ void AssetBundleManager::InstallFacade() {
     AssetBundleManager* m = Instance();
     return m ? m->TryLoadAsset(path, kind) : nullptr;
   };
-  calls.LoadAssetPromise = [](const std::string& path, engine::AssetKind kind, BundleStoreCalls::RetryHandler retry,
-                              int retryCount) -> Promise<ObjectPtr> {
+  calls.LoadAssetPromise = [](const std::string& path, engine::AssetKind kind,
+                              BundleStoreCalls::RetryHandler retry, int retryCount) -> Promise<ObjectPtr> {
     AssetBundleManager* m = Instance();
     if (!m) return Promise<ObjectPtr>::Rejected("AssetBundleManager is gone");
     return m->LoadAssetPromise(path, kind, std::move(retry), retryCount);
@@ -75,7 +76,8 @@ void AssetBundleManager::InstallFacade() {
 void AssetBundleManager::Init() {
   if (Existing() != this) return;
   engine::ResourceStore::ExternalFiles files;
-  files.load = [this](const std::string& key, engine::AssetKind kind, const std::vector<std::string>& extensions) {
+  files.load = [this](const std::string& key, engine::AssetKind kind,
+                      const std::vector<std::string>& extensions) {
     return LoadForStore(key, kind, extensions);
   };
   files.find = [this](const std::string& key, const std::vector<std::string>& extensions) {
@@ -231,8 +233,8 @@ AssetLookup AssetBundleManager::FindAllAssetBundleNameByAsset(const std::string&
   return manifest_->GetAllAssetBundleInfo(asset);
 }
 
-std::shared_ptr<AssetBundle> AssetBundleManager::LoadAssetBundleAndDependencies(const AssetBundleInfoPtr& info,
-                                                                               bool logError) {
+std::shared_ptr<AssetBundle> AssetBundleManager::LoadAssetBundleAndDependencies(
+    const AssetBundleInfoPtr& info, bool logError) {
   if (!info || info->assetBundleName.empty()) {
     Logger::LogError("assetbundlename is null!");
     return nullptr;
@@ -242,15 +244,16 @@ std::shared_ptr<AssetBundle> AssetBundleManager::LoadAssetBundleAndDependencies(
     if (AssetBundleHelper::LoadAssetBundle(*dep, "")) continue;
     if (manifest->CheckValid(*dep)) {
       if (logError)
-        Logger::LogError(info->assetBundleName + "'s Dependency AssetBundle can't find. Name is " + dep->ToString() +
-                         "!");
+        Logger::LogError(info->assetBundleName + "'s Dependency AssetBundle can't find. Name is " +
+                         dep->ToString() + "!");
       return nullptr;
     }
   }
   return AssetBundleHelper::LoadAssetBundle(*info, "");
 }
 
-AssetBundleManager::ObjectPtr AssetBundleManager::LoadFromBundles(const std::string& path, engine::AssetKind kind,
+AssetBundleManager::ObjectPtr AssetBundleManager::LoadFromBundles(const std::string& path,
+                                                                  engine::AssetKind kind,
                                                                   const std::vector<std::string>& extensions,
                                                                   bool logError) {
   try {
@@ -265,20 +268,22 @@ AssetBundleManager::ObjectPtr AssetBundleManager::LoadFromBundles(const std::str
   return nullptr;
 }
 
-AssetBundleManager::ObjectPtr AssetBundleManager::LoadAsset(const std::string& assetPath, engine::AssetKind kind,
-                                                            bool logError) {
+AssetBundleManager::ObjectPtr AssetBundleManager::LoadAsset(const std::string& assetPath,
+                                                            engine::AssetKind kind, bool logError) {
   if (!isReady) return nullptr;
   return LoadFromBundles(assetPath, kind, engine::ResourceStore::ExtensionsOf(kind), logError);
 }
 
-AssetBundleManager::ObjectPtr AssetBundleManager::TryLoadAsset(const std::string& asset, engine::AssetKind kind) {
+AssetBundleManager::ObjectPtr AssetBundleManager::TryLoadAsset(const std::string& asset,
+                                                               engine::AssetKind kind) {
   const AssetLookup found =
       FindAllAssetBundleNameByAsset(Lower(asset), engine::ResourceStore::ExtensionsOf(kind));
   if (!found) return nullptr;
   for (const AssetBundleInfoPtr& info : *found.bundles)
     if (std::shared_ptr<AssetBundle> open = LoadAssetBundleAndDependencies(info, true))
       return open->LoadAsset(found.storedPath, kind);
-  StartCoroutine(AssetBundleDownloadHelper::PreloadGivenAssetBundlesCoroutine(*found.bundles, {}, {}, {}, false));
+  StartCoroutine(
+      AssetBundleDownloadHelper::PreloadGivenAssetBundlesCoroutine(*found.bundles, {}, {}, {}, false));
   return nullptr;
 }
 
@@ -323,7 +328,7 @@ Promise<AssetBundleManager::ObjectPtr> AssetBundleManager::LoadAssetPromise(cons
     out.Reject("can NOT find asset's assetbundles:" + path);
     return out;
   }
-  Ref<AssetBundleManager> self(this);
+  engine::Ref<AssetBundleManager> self(this);
   LoadAssetBundleFromWebPromise(found.bundles->front())
       .Then(
           [out, stored, path, kind](const std::shared_ptr<AssetBundle>& b) {
@@ -348,7 +353,8 @@ Promise<AssetBundleManager::ObjectPtr> AssetBundleManager::LoadAssetPromise(cons
   return out;
 }
 
-bool AssetBundleManager::CheckIsSceneReady(const std::string& sceneName, const std::vector<std::string>& extraDeps) {
+bool AssetBundleManager::CheckIsSceneReady(const std::string& sceneName,
+                                           const std::vector<std::string>& extraDeps) {
   std::shared_ptr<ResourcesManifest> manifest = resourcesManifest();
   SceneInfoPtr scene = manifest->GetSceneInfoBySceneName(sceneName);
   if (!scene) return true;
@@ -387,7 +393,8 @@ std::optional<fs::path> AssetBundleManager::FindForStore(const std::string& key,
             return fs::path(info->fileName) / (scene->sceneLevelName + ".scene");
       continue;
     }
-    if (const AssetBundleInfoList* list = manifest_->AssetDict().Find(path + "." + ext); list && !list->empty())
+    if (const AssetBundleInfoList* list = manifest_->AssetDict().Find(path + "." + ext);
+        list && !list->empty())
       return fs::path(list->front()->fileName) / (key + "." + ext);
   }
   return std::nullopt;

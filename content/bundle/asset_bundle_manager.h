@@ -71,8 +71,8 @@ class AssetBundleManager : public base::ComponentSingleton<AssetBundleManager> {
   }
   // What is there locally; otherwise starts fetching the asset's bundles.
   ObjectPtr TryLoadAsset(const std::string& asset, engine::AssetKind kind);
-  Promise<ObjectPtr> LoadAssetPromise(const std::string& asset, engine::AssetKind kind, RetryHandler onClickRetry,
-                                      int retryCount);
+  Promise<ObjectPtr> LoadAssetPromise(const std::string& asset, engine::AssetKind kind,
+                                      RetryHandler onClickRetry, int retryCount);
   Promise<std::shared_ptr<AssetBundle>> LoadAssetBundleFromWebPromise(const AssetBundleInfoPtr& info);
 
   // The bundles holding `asset` and the path it is stored under. An asset
@@ -93,8 +93,10 @@ class AssetBundleManager : public base::ComponentSingleton<AssetBundleManager> {
   ObjectPtr LoadFromBundles(const std::string& path, engine::AssetKind kind,
                             const std::vector<std::string>& extensions, bool logError);
   // The engine store's hooks for files the content root does not have.
-  ObjectPtr LoadForStore(const std::string& key, engine::AssetKind kind, const std::vector<std::string>& extensions);
-  std::optional<std::filesystem::path> FindForStore(const std::string& key, const std::vector<std::string>& extensions);
+  ObjectPtr LoadForStore(const std::string& key, engine::AssetKind kind,
+                         const std::vector<std::string>& extensions);
+  std::optional<std::filesystem::path> FindForStore(const std::string& key,
+                                                    const std::vector<std::string>& extensions);
 
   std::shared_ptr<ResourcesManifest> manifest_;
   Updater updater_;

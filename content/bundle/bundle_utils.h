@@ -22,8 +22,8 @@ class Utils {
   static constexpr const char* ROOT_FOLDER_NAME = "AssetBundle";
   static constexpr const char* NATIVE_MANIFEST_EXTENSION = ".manifest";
 
-  static std::string INITIAL_PATH();     // streaming-assets folder + "/AssetBundle"
-  static std::string LOCAL_RES_PATH();   // data folder + "/AssetBundle"
+  static std::string INITIAL_PATH();      // streaming-assets folder + "/AssetBundle"
+  static std::string LOCAL_RES_PATH();    // data folder + "/AssetBundle"
   static std::string LOCAL_CACHE_PATH();  // LOCAL_RES_PATH + "/Cache" (reserved)
   // The settings record's GameName in lower case.
   static std::string GameFolder();

@@ -47,12 +47,15 @@ void GameLaunch::Awake() {
 
 void GameLaunch::OnDestroy() { AssetBundleDelegates::OnClickRetry = {}; }
 
-void GameLaunch::Start() { StartCoroutine(Run()); }
+void GameLaunch::Start() {
+  if (!firstSceneOverride.empty()) firstSceneName = firstSceneOverride;
+  StartCoroutine(Run());
+}
 
 void GameLaunch::Update() {
   if (running_ && !failed_ && std::chrono::steady_clock::now() > deadline_)
-    GiveUp("the content did not arrive within " + std::to_string(static_cast<int>(kGiveUpSeconds)) +
-           " s (" + (Logger::lastError().empty() ? std::string("no answer") : Logger::lastError()) + ")");
+    GiveUp("the content did not arrive within " + std::to_string(static_cast<int>(kGiveUpSeconds)) + " s (" +
+           (Logger::lastError().empty() ? std::string("no answer") : Logger::lastError()) + ")");
 }
 
 void GameLaunch::Report(float p) {
@@ -95,9 +98,9 @@ void GameLaunch::StartOver() {
 
 engine::Routine GameLaunch::Run() {
   running_ = true;
-  deadline_ = std::chrono::steady_clock::now() +
-              std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                  std::chrono::duration<double>(kGiveUpSeconds));
+  deadline_ =
+      std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                             std::chrono::duration<double>(kGiveUpSeconds));
   Report(0);
   co_await bundle::Utils::CheckNetwork();
   engine::Ref<AssetBundleManager> manager(AssetBundleManager::Instance());

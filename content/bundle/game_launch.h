@@ -33,12 +33,14 @@ class GameLaunch : public engine::Component {
   std::string firstSceneName = "Boot";
   float preloadRatio = 0.6f;
   std::function<void(float)> OnUpdateProgress;
-  engine::Ref<engine::Image> bar;            // filled with the progress
+  engine::Ref<engine::Image> bar;              // filled with the progress
   engine::Ref<engine::GameObject> retryPanel;  // the retry prompt, hidden until needed
   engine::Ref<engine::Text> retryText;         // the reason on the prompt
   engine::Ref<engine::Button> retryButton;
 
   static inline std::function<void(const std::string& reason)> onGiveUp;
+  // When not empty, replaces firstSceneName (the game's --scene).
+  static inline std::string firstSceneOverride;
 
   void Awake() override;
   void Start() override;

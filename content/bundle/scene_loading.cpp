@@ -10,7 +10,8 @@ namespace {
 
 std::shared_ptr<engine::AsyncOperation> StartEngineLoad(const std::string& sceneName, LoadSceneMode mode) {
   if (mode == LoadSceneMode::Additive)
-    engine::Debug::LogWarning("Scene " + sceneName + ": additive loads are not supported; it replaces the scene");
+    engine::Debug::LogWarning("Scene " + sceneName +
+                              ": additive loads are not supported; it replaces the scene");
   return engine::SceneManager::LoadSceneAsync(sceneName);
 }
 
@@ -50,8 +51,8 @@ engine::Routine SceneManager::LoadSceneAsync(std::string sceneName, LoadSceneMod
 
 }  // namespace bundle
 
-std::shared_ptr<AsyncSceneLoadOperation> AsyncSceneLoadOperation::Create(std::string sceneName, LoadSceneMode mode,
-                                                                         std::function<void(float)> progress) {
+std::shared_ptr<AsyncSceneLoadOperation> AsyncSceneLoadOperation::Create(
+    std::string sceneName, LoadSceneMode mode, std::function<void(float)> progress) {
   std::shared_ptr<AsyncSceneLoadOperation> op(new AsyncSceneLoadOperation());
   op->isJumpped = sceneName.empty();
   std::weak_ptr<AsyncSceneLoadOperation> weak = op;

@@ -23,7 +23,8 @@ constexpr const char* kExtension = ".bundle";
 constexpr const char* kStreamingAssets = "streamingassets";
 
 std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
 }
 
@@ -60,6 +61,54 @@ struct Pack {
   std::set<std::string> deps;
   bool scene = false;
 };
+
+// The settings record's GameName in lower case ("" when unreadable).
+std::string GameFolderOf(const fs::path& assets) {
+  std::vector<uint8_t> bytes;
+  if (!ReadBytes(assets / "settingasset.asset", bytes)) return "";
+  std::string error;
+  std::optional<engine::Json> json = engine::ParseJsonText(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
+  if (!json || !json->is_object() || !json->contains("GameName") || !(*json)["GameName"].is_string())
+    return "";
+  return Lower((*json)["GameName"].get<std::string>());
+}
+
+int WriteShipped(const BundlePackOptions& o, std::ostream& out, std::ostream& err) {
+  const std::string game = GameFolderOf(o.assets);
+  if (game.empty() || !IsContainedName(game)) {
+    err << "bundle: " << o.assets << "/settingasset.asset has no usable GameName\n";
+    return 1;
+  }
+  const fs::path ship(o.ship);
+  const fs::path streaming = ship / "StreamingAssets";
+  const fs::path bundles = streaming / "AssetBundle" / game;
+  std::error_code ec;
+  fs::create_directories(bundles, ec);
+  if (ec) {
+    err << "bundle: cannot make " << bundles << ": " << ec.message() << "\n";
+    return 1;
+  }
+  // Appended piece by piece: GCC 12 misreports a + here (-Warray-bounds).
+  std::string launch = kLaunchBundle;
+  launch += kExtension;
+  fs::copy_file(fs::path(o.assets) / "settingasset.asset", ship / "settingasset.asset",
+                fs::copy_options::overwrite_existing, ec);
+  if (!ec)
+    fs::copy_file(fs::path(o.out) / launch, bundles / launch, fs::copy_options::overwrite_existing, ec);
+  if (ec) {
+    err << "bundle: cannot fill " << ship << ": " << ec.message() << "\n";
+    return 1;
+  }
+  std::ofstream json(streaming / "settingasset.json", std::ios::binary | std::ios::trunc);
+  json << "{\n  \"isLoadFromAssetBundle\": true\n}\n";
+  if (!json.flush()) {
+    err << "bundle: cannot write " << (streaming / "settingasset.json") << "\n";
+    return 1;
+  }
+  out << ship.string() << ": ships " << launch << "; the rest comes from the content server\n";
+  return 0;
+}
 
 }  // namespace
 
@@ -122,8 +171,8 @@ int PackBundles(const BundlePackOptions& o, std::ostream& out, std::ostream& err
       std::vector<uint8_t> bytes;
       if (!ReadBytes(fs::path(o.assets) / relative, bytes)) continue;
       std::string error;
-      std::optional<engine::Json> json =
-          engine::ParseJsonText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
+      std::optional<engine::Json> json = engine::ParseJsonText(
+          std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
       if (!json) continue;
       std::vector<std::string> names;
       Strings(*json, names);
@@ -195,5 +244,12 @@ int PackBundles(const BundlePackOptions& o, std::ostream& out, std::ostream& err
   }
   out << manifestFile << ": " << manifest.assetBundleInfos.size() << " bundles, version " << manifest.version
       << "\n";
+  if (!o.ship.empty()) {
+    if (!packs.count(kLaunchBundle)) {
+      err << "bundle: the content has no launch scene (scenes/Launch.scene) to ship\n";
+      return 1;
+    }
+    return WriteShipped(o, out, err);
+  }
   return 0;
 }

@@ -14,10 +14,18 @@ struct BundlePackOptions {
   std::string assets;   // the content root
   std::string out;      // the folder for the bundles and the manifest
   std::string version;  // "" for the time now
+  // When not empty: a content root for a small app that ships only the
+  // launch scene's bundle and fetches the rest: the settings record,
+  // "StreamingAssets/settingasset.json" turning bundles on, and the launch
+  // bundle under "StreamingAssets/AssetBundle/<game>/".
+  std::string ship;
 };
 
 // 0 when done; 1 (with a message on `err`) on an error.
 int PackBundles(const BundlePackOptions& options, std::ostream& out, std::ostream& err);
+
+// The bundle that holds the launch scene.
+inline constexpr const char* kLaunchBundle = "scenes_launch";
 
 // The bundle name of a content file (its path relative to the root, '/'
 // separated): "scenes_<name>" for a scene, the top folder for others,

@@ -1,8 +1,8 @@
 // tidynest-tool: content commands for level prefabs.
 //   prepare [--assets DIR] PREFAB...   run the content-preparation operations and write the files back
 //   solve [--assets DIR] PREFAB...     print a way to finish each level, or why one cannot be finished
-//   bundle [--assets DIR] --out DIR    pack the content into downloadable bundles and their manifest
-//   serve DIR [--port N]               serve a bundle folder over HTTP (port 0: any free port)
+//   bundle [--assets DIR] --out DIR [--ship DIR]  pack the content into downloadable bundles and their
+//   manifest serve DIR [--port N]               serve a bundle folder over HTTP (port 0: any free port)
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <string>
@@ -72,10 +72,13 @@ int main(int argc, char** argv) {
 
   BundlePackOptions pack;
   pack.assets = TN_DEFAULT_ASSETS;
-  CLI::App* bundle = app.add_subcommand("bundle", "Pack the content into bundles and write ResourcesManifest.cfg");
+  CLI::App* bundle =
+      app.add_subcommand("bundle", "Pack the content into bundles and write ResourcesManifest.cfg");
   bundle->add_option("--assets", pack.assets, "Content root to pack")->check(CLI::ExistingDirectory);
   bundle->add_option("--out", pack.out, "Folder for the bundles and the manifest")->required();
   bundle->add_option("--version", pack.version, "Content version (default: the time now, yyyyMMddHHmmss)");
+  bundle->add_option("--ship", pack.ship,
+                     "Also write a content folder that ships only the launch scene's bundle (bundles on)");
 
   std::string serveDir, host = "127.0.0.1";
   int port = 8000;

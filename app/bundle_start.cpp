@@ -1,0 +1,38 @@
+#include "app/bundle_start.h"
+
+#include "content/bundle/asset_bundle_manager.h"
+#include "content/bundle/bundle_logger.h"
+#include "content/bundle/bundle_utils.h"
+#include "content/bundle/game_launch.h"
+#include "content/setting_asset.h"
+#include "engine/log.h"
+
+bool BundleStart::Enabled() {
+  std::shared_ptr<SettingAsset> settings = SettingReader::Record();
+  SettingReader::ResetToStreamingAssetJson();
+  return settings && settings->isLoadFromAssetBundle;
+}
+
+void BundleStart::Begin(const std::string& contentUrl, const std::string& firstScene) {
+  RegisterBundleComponents();
+  if (!contentUrl.empty()) bundle::Utils::baseUrlOverride = contentUrl;
+  GameLaunch::firstSceneOverride = firstScene;
+  engine::Debug::Log("Content from bundles: " + bundle::Utils::RemoteBaseUrl());
+  AssetBundleManager::Instance();
+}
+
+bool BundleStart::ManagerDone() {
+  AssetBundleManager* m = AssetBundleManager::Existing();
+  return !m || m->isReady || m->launchDone;
+}
+
+std::string BundleStart::ManagerFailure() {
+  AssetBundleManager* m = AssetBundleManager::Existing();
+  if (m && m->isReady) return "";
+  if (!m) return "the bundle manager is gone";
+  return Logger::lastError().empty() ? "the bundle manager did not become ready" : Logger::lastError();
+}
+
+void BundleStart::ReportGiveUps() {
+  GameLaunch::onGiveUp = [](const std::string& reason) { failure_ = reason; };
+}
