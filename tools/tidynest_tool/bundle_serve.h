@@ -8,5 +8,7 @@
 #include <string>
 
 // 0 after a clean stop; 1 (with a message on `err`) when it cannot serve.
-int ServeBundles(const std::string& folder, const std::string& host, int port, std::ostream& out,
-                 std::ostream& err);
+// With `dropAfter` >= 0 the first file longer than that is cut after that
+// many bytes, once (for trying a resumed download).
+int ServeBundles(const std::string& folder, const std::string& host, int port, long dropAfter,
+                 std::ostream& out, std::ostream& err);

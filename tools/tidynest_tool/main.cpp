@@ -1,8 +1,10 @@
 // tidynest-tool: content commands for level prefabs.
 //   prepare [--assets DIR] PREFAB...   run the content-preparation operations and write the files back
 //   solve [--assets DIR] PREFAB...     print a way to finish each level, or why one cannot be finished
-//   bundle [--assets DIR] --out DIR [--ship DIR]  pack the content into downloadable bundles and their
-//   manifest serve DIR [--port N]               serve a bundle folder over HTTP (port 0: any free port)
+//   bundle [--assets DIR] --out DIR [--ship DIR]
+//                                      pack the content into downloadable bundles and their manifest
+//   serve DIR [--port N] [--drop-after BYTES]
+//                                      serve a bundle folder over HTTP (port 0: any free port)
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <string>
@@ -86,10 +88,16 @@ int main(int argc, char** argv) {
   serve->add_option("DIR", serveDir, "The folder to serve")->required()->check(CLI::ExistingDirectory);
   serve->add_option("--port", port, "Port (0: any free one)")->check(CLI::Range(0, 65535));
   serve->add_option("--host", host, "Address to listen on");
+  long dropAfter = -1;
+  serve
+      ->add_option(
+          "--drop-after", dropAfter,
+          "Cut the first file longer than this many bytes after them, once (to try resumed downloads)")
+      ->check(CLI::NonNegativeNumber);
 
   CLI11_PARSE(app, argc, argv);
   if (prepare->parsed()) return RunPrepare(assets, files);
   if (bundle->parsed()) return PackBundles(pack, std::cout, std::cerr);
-  if (serve->parsed()) return ServeBundles(serveDir, host, port, std::cout, std::cerr);
+  if (serve->parsed()) return ServeBundles(serveDir, host, port, dropAfter, std::cout, std::cerr);
   return RunSolve(assets, files, seed, skins);
 }
