@@ -21,6 +21,7 @@
 #include "engine/player_prefs.h"
 #include "engine/prefab.h"
 #include "engine/resources.h"
+#include "engine/run_state.h"
 #include "engine/texture.h"
 #include "engine/time.h"
 #include "engine/transform.h"
@@ -33,6 +34,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/game_flow_hooks.h"
+#include "game/stored_keys.h"
 #include "game/stored_progress.h"
 #include "game/utils.h"
 #include "platform/analytics/analytics_keys.h"
@@ -119,17 +121,17 @@ void GameManager::Start() {
     encouragePos_ = e->transform().localPosition();
   }
   PlayBackground("BGM:bg");
-  if (princess) engine::PlayerPrefs::SetInt("Player_PrincessLevel_" + std::to_string(level), 1);
+  if (princess) WriteInt(kPrincessLevelTaken.For(level), 1);
   Instance = this;
   StartCoroutine(HeartBeat());
   if (!inGame) {
     InitSettings();
     // The native bridge's SetAdsRemoved(true) comes with the bridge.
-    if (engine::PlayerPrefs::GetInt("Player_FirstAward", 0) == 0) {
+    if (ReadInt(kFirstAward) == 0) {
       // The mark and the award commit together: a run killed in between
       // neither loses the award nor pays it twice.
       engine::PlayerPrefs::Batch together;
-      engine::PlayerPrefs::SetInt("Player_FirstAward", 1);
+      WriteInt(kFirstAward, 1);
       // Counted onto the stored balance (not onto this fresh instance's 0).
       Cash = stored_progress::Cash();
       RefreshCash(200);
@@ -176,7 +178,7 @@ void GameManager::OnDestroy() {
 void GameManager::InitLevel() {
   startTime = std::chrono::system_clock::now();
   levelStartSeconds = engine::Time::realtimeSinceStartup();
-  engine::PlayerPrefs::SetInt("currentGameLevelSkip", 0);
+  WriteInt(kCurrentGameLevelSkip, 0);
   // Out-of-range or text values are read into range (stored_progress.h).
   const int32_t storedLoop = stored_progress::Loop();
   if (loop == 0) loop = storedLoop;
@@ -194,7 +196,7 @@ void GameManager::InitLevel() {
     if (engine::Text* t = levelText.get()) t->SetText("LEVEL " + std::to_string(shown));
     princessLevel = 0;
     realPrincessLevel = 0;
-    engine::PlayerPrefs::SetInt("currentv", shown);
+    WriteInt(kCurrentV, shown);
     path = "Prefabs/Level/level" + std::to_string(level);
   }
 
@@ -218,7 +220,7 @@ void GameManager::InitLevel() {
     SetUpBasketView();
   }
 
-  engine::PlayerPrefs::SetInt("currentGameLevel", princess ? -1 : shown);
+  WriteInt(kCurrentGameLevel, princess ? -1 : shown);
   if (ReadInt(kIsOpenLog) == 1) {
     if (PrincessOfferApplies(shown)) {
       engine::Debug::Log("特殊关卡");
@@ -232,7 +234,7 @@ void GameManager::InitLevel() {
 
 bool GameManager::PrincessOfferApplies(int32_t n) {
   if (n == showPrincessLevel) return false;
-  if (engine::PlayerPrefs::GetInt("Player_PrincessLevel_" + std::to_string(n), 0) == 1) return false;
+  if (ReadInt(kPrincessLevelTaken.For(n)) == 1) return false;
   return n >= 3 && n <= 29 && n % 2 == 1;
 }
 
@@ -261,7 +263,7 @@ void GameManager::SkipUnreadableLevel(const std::string& path) {
   engine::PlayerPrefs::SetInt(levelSaveKey, level);
   const int32_t shown = DisplayedLevel(level, engine::PlayerPrefs::GetInt(levelLoopKey, 0));
   if (engine::Text* t = levelText.get()) t->SetText("LEVEL " + std::to_string(shown));
-  engine::PlayerPrefs::SetInt("currentv", shown);
+  WriteInt(kCurrentV, shown);
 }
 
 void GameManager::InitNoviceGuidance() {
@@ -298,13 +300,13 @@ void GameManager::InitProgress() {
 // ---------------------------------------------------------------- start
 
 void GameManager::OnTapToStartClicked() {
-  const int32_t isStart = engine::PlayerPrefs::GetInt("isStart", 0);
-  engine::PlayerPrefs::SetInt("CuntDown", 1);
+  const int32_t isStart = ReadInt(kIsStart);
+  WriteInt(kCuntDown, 1);
   const int32_t isOpenLog = ReadInt(kIsOpenLog);
   // The level countdown restarts here once it exists.
   if (isStart == 0) {
     if (isOpenLog == 1) DebugLogController::markGameStart();
-    engine::PlayerPrefs::SetInt("isStart", 1);
+    WriteInt(kIsStart, 1);
   }
   jumpGdpr = false;
   inGame = true;
@@ -314,9 +316,8 @@ void GameManager::OnTapToStartClicked() {
   StartCoroutine(ShowNextRV());
   LevelController* c = levelController.get();
   if (!c) return;
-  if (engine::PlayerPrefs::GetInt("Player_FirstPopupRemoveAds", 0) == 0 && level == 4 &&
-      engine::PlayerPrefs::GetInt(levelLoopKey, 0) == 0) {
-    c->OpenWardrobeDoor([] { engine::PlayerPrefs::SetInt("Player_FirstPopupRemoveAds", 1); });
+  if (ReadInt(kFirstPopupRemoveAds) == 0 && level == 4 && engine::PlayerPrefs::GetInt(levelLoopKey, 0) == 0) {
+    c->OpenWardrobeDoor([] { WriteInt(kFirstPopupRemoveAds, 1); });
   } else {
     c->OpenWardrobeDoor({});
   }
@@ -454,3 +455,5 @@ void GameManager::Serialize(engine::Archive& ar) {
   ar("timerText", timerText);
   ar("adaptionObjs", adaptionObjs);
 }
+
+TN_RUN_STATE("GameManager", [] { GameManager::ResetStatics(); });

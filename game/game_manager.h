@@ -18,6 +18,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "game/stored_keys.h"
 
 namespace engine {
 class Camera;
@@ -40,10 +41,12 @@ class GameManager : public engine::Component {
  public:
   // --- process-wide state (survives scene reloads; reset only by ResetStatics) ---
   static inline int32_t levelCount = 30;
-  static inline const char* levelSaveKey = "TidyNest_PlayerLevel";
-  static inline const char* levelLoopKey = "TidyNest_PlayerLoop";
-  static inline const char* NoviceGuidanceKey = "TidyNest_NoviceGuidance";
-  static inline const char* CurrencySaveKey = "TidyNest_PlayerCash";
+  // The stored keys of the level, the loop, the guidance and the cash
+  // (game/stored_keys.h holds every key).
+  static inline const char* levelSaveKey = kPlayerLevel.key;
+  static inline const char* levelLoopKey = kPlayerLoop.key;
+  static inline const char* NoviceGuidanceKey = kNoviceGuidance.key;
+  static inline const char* CurrencySaveKey = kPlayerCash.key;
   static inline engine::Ref<GameManager> Instance;
   static inline bool inGame = false;
   static inline int32_t loop = 0;

@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "game/game_manager.h"
 #include "game/sound_util.h"
+#include "game/stored_keys.h"
 #include "game/stored_progress.h"
 #include "game/utils.h"
 #include "platform/analytics/analytics_keys.h"
@@ -105,13 +106,13 @@ void GameManager::SetCashBar() {
 // ---------------------------------------------------------------- settings
 
 void GameManager::InitSettings() {
-  Vibrate = engine::PlayerPrefs::GetInt("TidyNest_Vibrate", 0) == 0;
+  Vibrate = ReadInt(kVibrateOff) == 0;
   Sound = !QSSound2D::MuteSoundEffect();
   Music = !QSSound2D::MuteBackground();
 }
 
 bool GameManager::SetVibrate() {
-  engine::PlayerPrefs::SetInt("TidyNest_Vibrate", Vibrate ? 1 : 0);
+  WriteInt(kVibrateOff, Vibrate ? 1 : 0);
   Vibrate = !Vibrate;
   return Vibrate;
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/mask.h"
 #include "game/game_manager.h"
+#include "game/stored_keys.h"
 #include "game/utils.h"
 
 namespace {
@@ -70,7 +71,7 @@ bool GameManager::AllItemsPlaced() const {
 void GameManager::EndByProgress() {
   endedByProgress_ = true;
   HideUI();
-  engine::PlayerPrefs::SetInt("CuntDown", 0);
+  WriteInt(kCuntDown, 0);
   engine::Ref<GameManager> self(this);
   StartCoroutine(MoveBackCamera(
       1.5f,

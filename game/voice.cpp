@@ -1,14 +1,16 @@
 #include "game/voice.h"
 
+#include "engine/run_state.h"
 #include "game/game_setting.h"
+#include "game/stored_keys.h"
 #include "platform/sound/common.h"
 #include "platform/sound/qs_sound2d.h"
 
 namespace {
-constexpr const char* kVoiceKey = "GameSetting_voice";
-constexpr const char* kMusicKey = "GameSetting_music";
-constexpr const char* kVibratorKey = "GameSetting_vibrator";
-constexpr const char* kTouchFeedbackKey = "GameSetting_touchFeedback";
+constexpr const char* kVoiceKey = kGameSettingVoice.key;
+constexpr const char* kMusicKey = kGameSettingMusic.key;
+constexpr const char* kVibratorKey = kGameSettingVibrator.key;
+constexpr const char* kTouchFeedbackKey = kGameSettingTouchFeedback.key;
 
 bool Switch(const char* key) { return GameSetting::GetConfig(key, "1") != "0"; }
 void SetSwitch(const char* key, bool on) { GameSetting::SetConfig(key, on ? "1" : "0"); }
@@ -80,3 +82,5 @@ void Voice::ResetStatics() {
   IsPlayingBackMusic = false;
   IsPauseBackMusic = false;
 }
+
+TN_RUN_STATE("Voice", [] { Voice::ResetStatics(); });

@@ -20,6 +20,7 @@
 #include "engine/player_prefs.h"
 #include "engine/resources.h"
 #include "engine/ui/image.h"
+#include "game/stored_keys.h"
 #include "platform/ads/ad_keys.h"
 #include "platform/host/desktop_host.h"
 #include "platform/host/test_ad_overlay.h"
@@ -35,7 +36,7 @@ namespace {
 
 // The first success screen ever pays the multiplied reward for free; from
 // then on this key is 1 and the plain reward is offered.
-constexpr const char* kFirstMultipleKey = "Player_FirstGetMultiple";
+constexpr const char* kFirstMultipleKey = kFirstGetMultiple.key;
 // Frames without a move of the camera and the basket row before the view
 // counts as settled.
 constexpr int kStillFrames = 3;
@@ -721,8 +722,7 @@ bool AutoPlayer::StopForButton() const {
 }
 
 bool AutoPlayer::NoVideoToCome() {
-  if (engine::PlayerPrefs::GetInt(kIsOpenRewardedVideo.key, kIsOpenRewardedVideo.defaultValue) != 1)
-    return false;
+  if (ReadInt(kIsOpenRewardedVideo) != 1) return false;
   const auto* host = dynamic_cast<const DesktopHost*>(HostActivity::Current().get());
   return !host || host->mode() == AdsMode::Never;
 }

@@ -1,4 +1,5 @@
 // The ad helpers of Common.
+#include "engine/run_state.h"
 #include "platform/sound/common.h"
 
 namespace {
@@ -20,3 +21,5 @@ void Common::ResetAdStatics() {
   s_lastAdPos = AdsPosition::Bottom;
   maxSdkTest = 0;
 }
+
+TN_RUN_STATE("Common (ads)", [] { Common::ResetAdStatics(); });

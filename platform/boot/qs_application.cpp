@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/run_state.h"
 #include "platform/boot/boot_links.h"
 #include "platform/sound/qs_sound2d.h"
 
@@ -70,3 +71,5 @@ void QSApplication::ResetStatics() {
   onMoreGameEventCallback.RemoveAllListeners();
   RealTimeAtFrameStartSinceStartup = 0;
 }
+
+TN_RUN_STATE("QSApplication", [] { QSApplication::ResetStatics(); });
