@@ -6,6 +6,9 @@
 #include "content/bundle/game_launch.h"
 #include "content/setting_asset.h"
 #include "engine/log.h"
+#include "engine/run_state.h"
+
+TN_RUN_STATE("BundleStart", [] { BundleStart::ResetStatics(); });
 
 bool BundleStart::Enabled() {
   std::shared_ptr<SettingAsset> settings = SettingReader::Record();

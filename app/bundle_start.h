@@ -31,6 +31,7 @@ class BundleStart {
   static const std::optional<std::string>& failure() { return failure_; }
   // Headless: the launch scene reports giving up here instead of prompting.
   static void ReportGiveUps();
+  static void ResetStatics() { failure_.reset(); }
 
  private:
   static inline std::optional<std::string> failure_;

@@ -6,6 +6,7 @@
 #include "content/bundle/bundle_utils.h"
 #include "content/crc32.h"
 #include "content/file_helper.h"
+#include "engine/run_state.h"
 
 namespace fs = std::filesystem;
 
@@ -156,3 +157,5 @@ void AssetBundleHelper::ResetForTests() {
   verified_.clear();
   manifest.reset();
 }
+
+TN_RUN_STATE("AssetBundleHelper", [] { AssetBundleHelper::ResetForTests(); });

@@ -44,6 +44,11 @@ class AssetBundleHelper {
   static bool CheckFile(const AssetBundleInfo& info, const std::string& file);
 
   static size_t openCount() { return cachedAssetBundleDic.size(); }
+  // The open bundle of that name, or nullptr.
+  static std::shared_ptr<AssetBundle> OpenBundle(const std::string& name) {
+    auto it = cachedAssetBundleDic.find(name);
+    return it == cachedAssetBundleDic.end() ? nullptr : it->second;
+  }
   // Closes everything and forgets the tables (tests, a launch that starts over).
   static void ResetForTests();
 

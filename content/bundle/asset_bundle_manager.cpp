@@ -14,6 +14,7 @@
 #include "content/file_helper.h"
 #include "content/resources_manager.h"
 #include "engine/engine.h"
+#include "engine/run_state.h"
 #include "engine/text_asset.h"
 #include "engine/time.h"
 #include "engine/web_request.h"
@@ -35,6 +36,9 @@ bool HasExtension(const std::string& path) {
 }
 
 }  // namespace
+
+TN_RUN_STATE("AssetBundleDelegates", [] { AssetBundleDelegates::ResetForTests(); });
+TN_RUN_STATE("AssetBundleManager", [] { AssetBundleManager::ResetForTests(); });
 
 double Updater::Now() {
   engine::Engine* e = engine::Engine::CurrentOrNull();

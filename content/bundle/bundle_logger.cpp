@@ -1,6 +1,7 @@
 #include "content/bundle/bundle_logger.h"
 
 #include "engine/log.h"
+#include "engine/run_state.h"
 
 void Logger::LogError(ErrorCode code, const std::string& msg) {
   if (code != ErrorCode::None && code != ErrorCode::NotDefined) s_errorCode = code;
@@ -18,3 +19,5 @@ void Logger::Reset() {
   s_errorInfos.clear();
   s_lastError.clear();
 }
+
+TN_RUN_STATE("Logger", [] { Logger::Reset(); });

@@ -10,11 +10,17 @@
 #include "content/setting_asset.h"
 #include "engine/application.h"
 #include "engine/log.h"
-#include "engine/player_prefs.h"
+#include "engine/run_state.h"
 
 namespace fs = std::filesystem;
 
 namespace bundle {
+
+void Utils::ResetStatics() {
+  baseUrlOverride.clear();
+  hasInput = false;
+}
+TN_RUN_STATE("bundle::Utils", [] { Utils::ResetStatics(); });
 
 std::string Utils::INITIAL_PATH() { return Platform::STREAMING_ASSETS_PATH() + "/" + ROOT_FOLDER_NAME; }
 std::string Utils::LOCAL_RES_PATH() { return Platform::PERSISTENT_DATA_PATH() + "/" + ROOT_FOLDER_NAME; }
@@ -37,15 +43,17 @@ std::string Utils::GameFolder() {
 
 std::string Utils::ResRoot() { return LOCAL_RES_PATH() + "/" + GameFolder() + "/"; }
 
-std::string Utils::GetFileFullName(const std::string& file) {
+// `file` under `folder` + "/" + game; "" (logged) when it would leave it:
+// absolute, ".." steps, or a symbolic link on the way.
+static std::string Inside(const std::string& folder, const std::string& file) {
   if (!IsSafeBundleFileName(file)) return {};
-  return LOCAL_RES_PATH() + "/" + GameFolder() + "/" + file;
+  std::optional<std::string> full = FileHelper::ResolveInside(folder + "/" + Utils::GameFolder(), file);
+  return full ? *full : std::string();
 }
 
-std::string Utils::GetInitialFileFullName(const std::string& file) {
-  if (!IsSafeBundleFileName(file)) return {};
-  return INITIAL_PATH() + "/" + GameFolder() + "/" + file;
-}
+std::string Utils::GetFileFullName(const std::string& file) { return Inside(LOCAL_RES_PATH(), file); }
+
+std::string Utils::GetInitialFileFullName(const std::string& file) { return Inside(INITIAL_PATH(), file); }
 
 std::string Utils::RemoteBaseUrl() {
   std::string base = baseUrlOverride;
@@ -57,17 +65,17 @@ std::string Utils::RemoteBaseUrl() {
   return base;
 }
 
-std::string Utils::IsCacheClearedKey() { return "IsCleared_" + engine::Application::version(); }
+std::string Utils::IsCacheClearedKey() { return kIsCacheCleared.For(engine::Application::version()).key; }
 
 void Utils::ClearObsoleteCache() {
   std::shared_ptr<SettingAsset> settings = SettingReader::Record();
   if (!settings || !settings->IsClearCache) return;
-  if (engine::PlayerPrefs::GetInt(IsCacheClearedKey(), 0) != 0) return;
+  if (ReadInt(kIsCacheCleared.For(engine::Application::version())) != 0) return;
   std::error_code ec;
   const bool exists = fs::exists(LOCAL_RES_PATH(), ec);
   engine::Debug::Log(std::string("Delete cached assetbundle: ") + (exists ? "True" : "False"));
   if (exists) fs::remove_all(LOCAL_RES_PATH(), ec);
-  engine::PlayerPrefs::SetInt(IsCacheClearedKey(), 1);
+  WriteInt(kIsCacheCleared.For(engine::Application::version()), 1);
 }
 
 engine::Routine Utils::StartCopyInitialFile(std::string local_name) {

@@ -12,8 +12,12 @@
 #include <string>
 
 #include "engine/routine.h"
+#include "engine/stored_key.h"
 
 namespace bundle {
+
+// 1 once the local bundle folder was wiped for the app version in {0}.
+inline constexpr StoredIntPattern kIsCacheCleared{"IsCleared_{0}", 0, 0, 1};
 
 class Utils {
  public:
@@ -44,6 +48,8 @@ class Utils {
   static void ClearObsoleteCache();
   // Copies the shipped copy of `local_name` to its working copy.
   static engine::Routine StartCopyInitialFile(std::string local_name);
+  // Back to a fresh start (the override, the prompt's answer).
+  static void ResetStatics();
   // Waits while the internet is unreachable, offering the retry prompt
   // (AssetBundleDelegates::OnClickRetry) for each new check.
   static engine::Routine CheckNetwork();

@@ -12,11 +12,17 @@
 #include "engine/component_registry.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/run_state.h"
 #include "engine/scene_manager.h"
 #include "engine/serialize.h"
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+
+TN_RUN_STATE("GameLaunch", [] {
+  GameLaunch::onGiveUp = {};
+  GameLaunch::firstSceneOverride.clear();
+});
 
 void RegisterBundleComponents() {
   engine::ComponentRegistry::Register<AssetBundleManager>();
