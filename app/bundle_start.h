@@ -32,6 +32,14 @@ class BundleStart {
   // Headless: the launch scene reports giving up here instead of prompting.
   static void ReportGiveUps();
   static void ResetStatics() { failure_.reset(); }
+  // Headless, the simulated clock would run through minutes of game time
+  // while a download is in flight: waits a little of wall time per frame
+  // then, so the content arrives within as many frames as a person's
+  // device would need, not in a burst of frames.
+  static void PaceDownloads();
+  // Cancels the transfers in flight and waits (up to 10 s) for their worker
+  // threads, which must not outlive the engine.
+  static void Finish();
 
  private:
   static inline std::optional<std::string> failure_;

@@ -245,6 +245,13 @@ int Run(const Options& o) {
   // With bundles on the launch scene comes first and opens the start scene.
   const bool bundles = BundleStart::Enabled();
   std::string startScene = o.scene;
+  // Transfers still in flight end before the engine does, however the run ends.
+  struct DownloadsEnd {
+    bool on;
+    ~DownloadsEnd() {
+      if (on) BundleStart::Finish();
+    }
+  } downloadsEnd{bundles};
   if (bundles) {
     BundleStart::Begin(o.contentUrl, o.scene);
     if (o.headless) BundleStart::ReportGiveUps();
@@ -288,7 +295,10 @@ int Run(const Options& o) {
   for (;;) {
     e.Step();
     if (const int signal = StopSignal()) return EndAtSignal(e, signal);
-    if (BundleStart::failure()) return EndAtContentFailure(e, *BundleStart::failure());
+    if (bundles) {
+      if (BundleStart::failure()) return EndAtContentFailure(e, *BundleStart::failure());
+      BundleStart::PaceDownloads();
+    }
     if (shots.DueAt(e.time().unscaledTime)) {
       shots.Take();
       // A screenshot run ends with its picture; the auto-player plays on.

@@ -59,6 +59,9 @@ void GameLaunch::Start() {
 }
 
 void GameLaunch::Update() {
+  // The routines stop here, outside them: a routine that gave up must not
+  // destroy itself while it runs.
+  if (std::exchange(stopPending_, false)) StopAllCoroutines();
   if (running_ && !failed_ && std::chrono::steady_clock::now() > deadline_)
     GiveUp("the content did not arrive within " + std::to_string(static_cast<int>(kGiveUpSeconds)) + " s (" +
            (Logger::lastError().empty() ? std::string("no answer") : Logger::lastError()) + ")");
@@ -87,7 +90,7 @@ void GameLaunch::GiveUp(const std::string& reason) {
   failed_ = true;
   running_ = false;
   failure_ = reason;
-  StopAllCoroutines();
+  stopPending_ = true;
   engine::Debug::LogError("GameLaunch: the launch failed: " + reason);
   Prompt(reason, [this](bool retry) {
     if (retry) StartOver();
@@ -98,6 +101,8 @@ void GameLaunch::StartOver() {
   engine::Debug::Log("GameLaunch: starting over");
   failed_ = false;
   failure_.clear();
+  StopAllCoroutines();
+  stopPending_ = false;
   if (AssetBundleManager* m = AssetBundleManager::Existing()) m->Relaunch();
   StartCoroutine(Run());
 }

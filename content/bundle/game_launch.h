@@ -63,6 +63,7 @@ class GameLaunch : public engine::Component {
   float progress_ = 0;
   bool running_ = false;
   bool failed_ = false;
+  bool stopPending_ = false;  // the routines stop in the next Update
   std::string failure_;
   std::chrono::steady_clock::time_point deadline_;
   std::function<void(bool)> pendingAnswer_;

@@ -132,12 +132,14 @@ TEST_F(E2EBundles, ABundleChangedOnTheServerIsRefusedAndTheLaunchExitsWithFiveAn
   EXPECT_TRUE(run.Has("mismatch")) << run.output;
   EXPECT_TRUE(run.Has("The game content could not be loaded")) << run.output;
   EXPECT_FALSE(run.Has("Bot: played")) << run.output;
-  // Fetched three times (two retries), and never left under its real name.
+  // Fetched at least three times (each bundle's routine tries three times;
+  // the launch's routines share a transfer when they ask at once), and
+  // never left under its real name.
   size_t fetched = 0;
   for (size_t at = requests.find("GET /ui.bundle"); at != std::string::npos;
        at = requests.find("GET /ui.bundle", at + 1))
     ++fetched;
-  EXPECT_EQ(fetched, 3u) << requests;
+  EXPECT_GE(fetched, 3u) << requests;
   EXPECT_FALSE(fs::exists(data.path() / "AssetBundle" / "tidynest" / "ui.bundle"));
 }
 
