@@ -26,6 +26,7 @@ struct Options {
   std::string ads;                 // --ads; empty: overlay in a window, instant headless
   std::string contentUrl;          // --content-url: where bundles come from; empty: the settings' base
   std::string botAssets;           // --bot-assets: the content the auto-player plans from; empty: --assets
+  std::string consent;             // --consent; empty: the native bridge's test-mode answer
 };
 
 inline constexpr int kMaxScreenSide = 8192;

@@ -10,6 +10,7 @@
 #include "core/basket_row_view.h"
 #include "core/config_tables.h"
 #include "core/level_controller.h"
+#include "core/special_level_controller.h"
 #include "core/ui_event.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
@@ -41,6 +42,7 @@
 #include "platform/analytics/debug_log_controller.h"
 #include "platform/analytics/firebase_log.h"
 #include "platform/consent/top_gdpr_tips.h"
+#include "platform/native/vt_native.h"
 #include "platform/sound/common.h"
 
 namespace {
@@ -126,7 +128,8 @@ void GameManager::Start() {
   StartCoroutine(HeartBeat());
   if (!inGame) {
     InitSettings();
-    // The native bridge's SetAdsRemoved(true) comes with the bridge.
+    // The bridge's own ads stay off: the host activity shows the game's ads.
+    VTNative::Instance().SetAdsRemoved(true);
     if (ReadInt(kFirstAward) == 0) {
       // The mark and the award commit together: a run killed in between
       // neither loses the award nor pays it twice.
@@ -141,13 +144,16 @@ void GameManager::Start() {
   InitLevel();
   InitNoviceGuidance();
   InitProgress();
-  // Ads are never removed before the ads layer exists: the remove-ads button
-  // only gives its feedback.
+  // With ads removed the remove-ads button goes; otherwise it only gives its feedback.
   if (UIEvent* b = removeAds.get()) {
-    b->onPointerClick.AddListener([](engine::PointerEventData&, engine::GameObject&) {
-      TouchFeedback(1);
-      PlaySound("Common:button");
-    });
+    if (Common::IsAdsRemoved()) {
+      Utils::ActiveObj(&b->gameObject(), false);
+    } else {
+      b->onPointerClick.AddListener([](engine::PointerEventData&, engine::GameObject&) {
+        TouchFeedback(1);
+        PlaySound("Common:button");
+      });
+    }
   }
   if (inGame && !jumpGdpr) {
     if (restartClicked) {
@@ -204,14 +210,16 @@ void GameManager::InitLevel() {
   // A level whose prefab is there but cannot be read is skipped for the
   // next one in playing order (each level tried once), not shown as a start
   // screen for ever. Without a prefab the scene runs without a level.
-  for (int32_t tries = 1; !controller && !princess && tries < levelCount && LevelPrefabExists(path);
-       ++tries) {
+  for (int32_t tries = 1;
+       !controller && !specialLevel && !princess && tries < levelCount && LevelPrefabExists(path); ++tries) {
     SkipUnreadableLevel(path);
     path = "Prefabs/Level/level" + std::to_string(level);
     shown = DisplayedLevel(level, engine::PlayerPrefs::GetInt(levelLoopKey, 0));
     controller = LoadLevelPrefab(path);
   }
-  if (!controller) {
+  if (specialLevel) {
+    InitSpecialLevel();
+  } else if (!controller) {
     engine::Debug::LogError("GameManager: no level at '" + path + "'; the scene runs without a level");
   } else {
     levelController = controller;
@@ -242,7 +250,13 @@ LevelController* GameManager::LoadLevelPrefab(const std::string& path) {
   std::shared_ptr<engine::Prefab> prefab = ResourcesManager::Load<engine::Prefab>(path, false);
   engine::GameObject* root = prefab ? engine::Instantiate(*prefab, game.get()) : nullptr;
   LevelController* controller = root ? root->GetComponent<LevelController>() : nullptr;
-  if (root && !controller) engine::Destroy(*root);
+  if (root && !controller) {
+    if (auto* special = root->GetComponent<SpecialLevelController>()) {
+      specialLevel = special;
+      return nullptr;
+    }
+    engine::Destroy(*root);
+  }
   return controller;
 }
 
@@ -272,24 +286,23 @@ void GameManager::InitNoviceGuidance() {
 }
 
 void GameManager::SetUpBasketView() {
-  LevelController* c = levelController.get();
-  BasketController* row = c ? c->basketController.get() : nullptr;
+  engine::Camera* rowCamera = RowCamera();
   engine::RawImage* image = basketTex.get();
-  if (!row || !image) return;
-  ConnectBasketRowView(*row, *image);
+  if (!rowCamera || !image) return;
+  ConnectBasketRowView(*rowCamera, *image);
   FitBasketTexture();
 }
 
 void GameManager::FitBasketTexture() {
-  LevelController* c = levelController.get();
-  BasketController* row = c ? c->basketController.get() : nullptr;
-  if (row && basketTex) FitBasketRowTexture(*row, *basketTex.get(), basketTarget_);
+  if (engine::Camera* rowCamera = RowCamera(); rowCamera && basketTex)
+    FitBasketRowTexture(*rowCamera, *basketTex.get(), basketTarget_);
 }
 
 void GameManager::InitProgress() {
   if (engine::Transform* a = arrow.get()) arrowPos = a->localPosition();
   if (LevelController* c = levelController.get())
     if (BasketController* row = c->basketController.get()) total = row->Init();
+  if (SpecialLevelController* s = specialLevel.get()) total = static_cast<float>(s->PiecesToWear());
   padding = engine::Vector4(0, 0, 0, kBarLength);
   if (engine::RectMask2D* m = mask.get()) m->padding = padding;
   if (engine::Image* s = star1.get()) s->transform().SetLocalPosition({0, kBarLength * Star1Height, 0});
@@ -315,7 +328,10 @@ void GameManager::OnTapToStartClicked() {
   if (!needGuide) ShowRestart(true);
   StartCoroutine(ShowNextRV());
   LevelController* c = levelController.get();
-  if (!c) return;
+  if (!c) {
+    if (specialLevel) StartSpecialLevel();
+    return;
+  }
   if (ReadInt(kFirstPopupRemoveAds) == 0 && level == 4 && engine::PlayerPrefs::GetInt(levelLoopKey, 0) == 0) {
     c->OpenWardrobeDoor([] { WriteInt(kFirstPopupRemoveAds, 1); });
   } else {

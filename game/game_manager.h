@@ -34,6 +34,7 @@ class Text;
 class Transform;
 }  // namespace engine
 class LevelController;
+class SpecialLevelController;
 class UIEvent;
 
 class GameManager : public engine::Component {
@@ -102,6 +103,8 @@ class GameManager : public engine::Component {
 
   // --- per-scene state ---
   engine::Ref<LevelController> levelController;
+  // A dressing level's root, hosted instead of a level controller.
+  engine::Ref<SpecialLevelController> specialLevel;
   int32_t tempLevel = 1;
   int32_t realPrincessLevel = 0;
   float total = 0;
@@ -231,8 +234,17 @@ class GameManager : public engine::Component {
   // Sizes the row texture to the row image's pixel size (when it changed).
   void FitBasketTexture();
   // The level controller of the level prefab at `path`, instantiated under
-  // the game root; nullptr (and nothing left in the scene) when it cannot be read.
+  // the game root; nullptr (and nothing left in the scene) when it cannot be
+  // read. A dressing level gives nullptr and sets specialLevel.
   LevelController* LoadLevelPrefab(const std::string& path);
+  // The dressing level (game_manager_special.cpp): the camera's pose, the
+  // basket row's view and the revert button; its start on the first tap;
+  // input stops once it has ended.
+  void InitSpecialLevel();
+  void StartSpecialLevel();
+  void EndSpecialLevel();
+  // The camera of the basket row shown at the bottom, or nullptr.
+  engine::Camera* RowCamera() const;
   static bool LevelPrefabExists(const std::string& path);
   // Moves the stored progress past a level that cannot be read, to the
   // level that follows it in playing order, and shows its number.

@@ -2,6 +2,7 @@
 // next and complete buttons that progress shows; the bar's slides.
 #include "core/basket_controller.h"
 #include "core/level_controller.h"
+#include "core/special_level_controller.h"
 #include "core/ui_event.h"
 #include "engine/particle_system.h"
 #include "engine/player_prefs.h"
@@ -63,6 +64,7 @@ void GameManager::ChangeProgress(float value) {
 }
 
 bool GameManager::AllItemsPlaced() const {
+  if (const SpecialLevelController* s = specialLevel.get()) return s->AllDressed();
   const LevelController* c = levelController.get();
   const BasketController* row = c ? c->basketController.get() : nullptr;
   return row && !row->baskets.empty() && row->ItemsLeft() == 0;
@@ -70,6 +72,7 @@ bool GameManager::AllItemsPlaced() const {
 
 void GameManager::EndByProgress() {
   endedByProgress_ = true;
+  EndSpecialLevel();
   HideUI();
   WriteInt(kCuntDown, 0);
   engine::Ref<GameManager> self(this);
