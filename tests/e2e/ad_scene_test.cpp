@@ -52,8 +52,9 @@ class E2EAdScene : public ::testing::TestWithParam<AdSceneCase> {
   std::shared_ptr<engine::Texture2D> ShotAt(const std::string& seconds) {
     TempDir data("ad-" + GetParam().scene + "-" + seconds);
     const std::filesystem::path png = data.path() / "shot.png";
-    const GameRun run = RunGame(data.path(), "--scene " + GetParam().scene + " --size 540x1080 --max-seconds " +
-                                                 seconds + " --screenshot " + png.string());
+    const GameRun run =
+        RunGame(data.path(), "--scene " + GetParam().scene + " --size 540x1080 --max-seconds " + seconds +
+                                 " --screenshot " + png.string());
     EXPECT_EQ(run.exitCode, kTimeLimitExit) << run.output;
     EXPECT_FALSE(run.Has("[warning]")) << run.output;
     EXPECT_FALSE(run.Has("[error]")) << run.output;
@@ -96,7 +97,8 @@ TEST_P(E2EAdScene, ShowsItsClosetAndHidesTheNineBoxesOneAfterAnother) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, E2EAdScene,
-                         ::testing::Values(AdSceneCase{"AdScene1", 485, 535}, AdSceneCase{"AdScene2", 556, 620}),
+                         ::testing::Values(AdSceneCase{"AdScene1", 485, 535},
+                                           AdSceneCase{"AdScene2", 556, 620}),
                          [](const auto& info) { return info.param.scene; });
 
 }  // namespace

@@ -57,9 +57,8 @@ TEST(E2EDressingLevel, IsPlayedByPointerInputToItsSuccessScreenAndIntoTheNextLev
 // itself, as every level does then.
 TEST(E2EDressingLevel, AfterTheLevelBeforeItStartsByItself) {
   TempDir data("dressing-chain");
-  e2e::StoreInts(data.path(), {{kPlayerLevel.key, kDressingLevel - 1},
-                               {kFirstAward.key, 1},
-                               {kFirstGetMultiple.key, 1}});
+  e2e::StoreInts(data.path(),
+                 {{kPlayerLevel.key, kDressingLevel - 1}, {kFirstAward.key, 1}, {kFirstGetMultiple.key, 1}});
   const GameRun run = RunGame(data.path(), "--scene GameScene --bot=2");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(run.Has("Bot: level14 started by itself")) << run.output;
