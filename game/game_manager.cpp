@@ -42,6 +42,7 @@
 #include "platform/analytics/debug_log_controller.h"
 #include "platform/analytics/firebase_log.h"
 #include "platform/consent/top_gdpr_tips.h"
+#include "platform/native/vt_native.h"
 #include "platform/sound/common.h"
 
 namespace {
@@ -127,7 +128,8 @@ void GameManager::Start() {
   StartCoroutine(HeartBeat());
   if (!inGame) {
     InitSettings();
-    // The native bridge's SetAdsRemoved(true) comes with the bridge.
+    // The bridge's own ads stay off: the host activity shows the game's ads.
+    VTNative::Instance().SetAdsRemoved(true);
     if (ReadInt(kFirstAward) == 0) {
       // The mark and the award commit together: a run killed in between
       // neither loses the award nor pays it twice.
@@ -142,13 +144,16 @@ void GameManager::Start() {
   InitLevel();
   InitNoviceGuidance();
   InitProgress();
-  // Ads are never removed before the ads layer exists: the remove-ads button
-  // only gives its feedback.
+  // With ads removed the remove-ads button goes; otherwise it only gives its feedback.
   if (UIEvent* b = removeAds.get()) {
-    b->onPointerClick.AddListener([](engine::PointerEventData&, engine::GameObject&) {
-      TouchFeedback(1);
-      PlaySound("Common:button");
-    });
+    if (Common::IsAdsRemoved()) {
+      Utils::ActiveObj(&b->gameObject(), false);
+    } else {
+      b->onPointerClick.AddListener([](engine::PointerEventData&, engine::GameObject&) {
+        TouchFeedback(1);
+        PlaySound("Common:button");
+      });
+    }
   }
   if (inGame && !jumpGdpr) {
     if (restartClicked) {

@@ -20,6 +20,7 @@
 #include "game/utils.h"
 #include "platform/analytics/analytics_keys.h"
 #include "platform/analytics/debug_log_controller.h"
+#include "platform/native/vt_native.h"
 #include "platform/sound/qs_sound2d.h"
 
 namespace {
@@ -131,9 +132,8 @@ bool GameManager::SetMusic() {
 
 // ---------------------------------------------------------------- gates
 
-void GameManager::TouchFeedback(int32_t /*strength*/) {
-  // The impact feedback (PlayUIImpactFeedback, when Vibrate) goes through the
-  // native bridge, which comes later.
+void GameManager::TouchFeedback(int32_t strength) {
+  if (Vibrate) VTNative::Instance().PlayUIImpactFeedback(strength);
 }
 
 void GameManager::PlaySound(const std::string& key) {

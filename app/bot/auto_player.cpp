@@ -20,9 +20,11 @@
 #include "engine/log.h"
 #include "engine/player_prefs.h"
 #include "engine/resources.h"
+#include "engine/scene_manager.h"
 #include "engine/ui/image.h"
 #include "game/stored_keys.h"
 #include "platform/ads/ad_keys.h"
+#include "platform/consent/gdpr.h"
 #include "platform/host/desktop_host.h"
 #include "platform/host/test_ad_overlay.h"
 #include "tools/solver/level_session.h"
@@ -140,6 +142,7 @@ engine::Routine AutoPlayer::PlayLevel(int index) {
   selected_ = -1;
   stopped_ = false;
   co_await StartLevel();
+  co_await VisitSettings();
   NoteLevelTotals();
   LogHud(level_.get(), "started");
 
@@ -592,12 +595,75 @@ void AutoPlayer::Expect(std::string what) { waitingFor_ = std::move(what); }
 
 engine::Routine AutoPlayer::WaitFor(const std::function<bool()>* done) {
   for (;;) {
-    engine::WaitUntil wait([done] { return (*done)() || TestAdShowing(); });
+    engine::WaitUntil wait([done] { return (*done)() || TestAdShowing() || ConsentShowing(); });
     co_await wait;
     if ((*done)()) break;
-    co_await CloseTestAd();
+    if (ConsentShowing())
+      co_await GoThroughConsent();
+    else
+      co_await CloseTestAd();
   }
   lastProgress_ = Now();
+}
+
+bool AutoPlayer::ConsentShowing() { return engine::SceneManager::GetActiveScene().name == Gdpr::kSceneName; }
+
+engine::Routine AutoPlayer::TapWhenStill(std::string name, bool* tapped) {
+  *tapped = false;
+  std::optional<Vector2> previous;
+  const std::function<bool()> stillOrGone = [&name, &previous] {
+    if (!FindActive(name)) return true;
+    const std::optional<Vector2> p = TapPoint(name);
+    const bool same =
+        p && previous && std::fabs(p->x - previous->x) < 0.5f && std::fabs(p->y - previous->y) < 0.5f;
+    previous = p;
+    return same;
+  };
+  engine::WaitUntil wait([&stillOrGone] { return stillOrGone(); });
+  co_await wait;
+  co_await Pause(0.5f);
+  if (const std::optional<Vector2> p = TapPoint(name)) {
+    Tap(*p);
+    engine::Debug::Log("Bot: pressed " + name + " at " + Point(*p));
+    *tapped = true;
+  }
+  co_await NextFrame{};
+}
+
+engine::Routine AutoPlayer::GoThroughConsent() {
+  struct PageStep {
+    const char* page;
+    const char* button;
+  };
+  static constexpr PageStep kSteps[] = {
+      {"FirstPage", "Manage"}, {"SecondPage", "Next"}, {"ThirdPage", "Accept"}, {"FourthPage", "Understand"}};
+  const std::string before = waitingFor_;
+  while (ConsentShowing()) {
+    const PageStep* step = nullptr;
+    for (const PageStep& s : kSteps)
+      if (FindActive(s.page)) {
+        step = &s;
+        break;
+      }
+    if (!step) {
+      Expect("a consent page to show");
+      co_await NextFrame{};
+      continue;
+    }
+    const std::string page = step->page;
+    engine::Debug::Log("Bot: the consent pages show " + page);
+    Expect(std::string("the ") + step->button + " button of the consent page " + page);
+    bool tapped = false;
+    co_await TapWhenStill(step->button, &tapped);
+    if (!tapped) continue;
+    // The tap turns the page or leaves the scene; a tap that did neither is tried again.
+    const double at = Now();
+    engine::WaitUntil turned(
+        [page, at] { return !ConsentShowing() || !FindActive(page) || Now() - at > kRetrySeconds; });
+    co_await turned;
+  }
+  engine::Debug::Log("Bot: the consent pages are closed");
+  Expect(before);
 }
 
 bool AutoPlayer::TestAdShowing() {
