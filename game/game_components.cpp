@@ -1,7 +1,9 @@
 #include "engine/component_registry.h"
+#include "game/achievement_panel.h"
 #include "game/game_helper_components.h"
 #include "game/game_manager.h"
 #include "game/menu_buttons.h"
+#include "game/skins_store.h"
 #include "game/success.h"
 #include "platform/ads/ads_components.h"
 #include "platform/analytics/analytics_components.h"
@@ -12,6 +14,8 @@ void RegisterGameComponents() {
   RegisterGameHelperComponents();
   RegisterSuccessComponents();
   RegisterMenuButtonComponents();
+  RegisterSkinsComponents();
+  RegisterAchievementComponents();
   // The consent button of the HUD and the consent scene.
   RegisterConsentComponents();
   // The game scene carries the analytics and ad-callback objects.

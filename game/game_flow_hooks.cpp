@@ -1,6 +1,7 @@
 #include "game/game_flow_hooks.h"
 
 #include "game/game_manager.h"
+#include "game/skins_store.h"
 #include "platform/analytics/debug_log_controller.h"
 
 namespace {
@@ -75,3 +76,7 @@ int32_t GameFlowHooks::TaskType() const {
 }
 
 void GameFlowHooks::MarkEndTutorial(int32_t level) { DebugLogController::markEndTutorial(level); }
+
+std::vector<ItemsStoreTemplate> GameFlowHooks::PurchasedItems() const { return SkinsStore::purchasedItems; }
+
+void GameFlowHooks::ClearPurchasedItems() { SkinsStore::purchasedItems.clear(); }

@@ -6,6 +6,7 @@
 
 #include "core/config_tables.h"
 #include "core/ui_event.h"
+#include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/particle_system.h"
@@ -20,6 +21,8 @@
 #include "game/game_manager.h"
 #include "game/rewarded_gate.h"
 #include "game/screen_fade.h"
+#include "game/skin_keys.h"
+#include "game/skins_store.h"
 #include "platform/ads/ad_keys.h"
 #include "platform/analytics/analytics_keys.h"
 #include "platform/analytics/debug_log_controller.h"
@@ -315,16 +318,22 @@ engine::Routine Success::TryToOpenItemStore() {
   BlockButtons();
   co_await engine::WaitForSeconds(0.5f);
 
-  std::vector<std::shared_ptr<const ItemsStoreTemplate>> offers;
+  std::vector<ItemsStoreTemplate> offers;
   auto table = ItemsStoreTemplateData::Instance();
   for (int slot = 1; slot <= 3; ++slot) {
     auto row = table->Tem("level" + std::to_string(level) + "_" + std::to_string(slot));
-    if (row && GetInt(row->item + "_" + std::to_string(row->type), 0) == 0) offers.push_back(row);
+    if (row && GetInt(skin_keys::Owned(row->item, row->type), skin_keys::kOwnedDefault) == 0)
+      offers.push_back(*row);
   }
-  // With offers the skins store opens here under this screen's parent (its
-  // completion closes the level and fades the same way); until the store
-  // exists every level goes on as when there is nothing to offer.
-  if (GameManager* gm = GameManager::Instance.get()) gm->LevelClose();
-  ScreenFade::Show(
-      0, [](ScreenFade&) { engine::SceneManager::LoadScene("GameScene"); }, nullptr);
+  auto toNextLevel = [] {
+    if (GameManager* gm = GameManager::Instance.get()) gm->LevelClose();
+    ScreenFade::Show(
+        0, [](ScreenFade&) { engine::SceneManager::LoadScene("GameScene"); }, nullptr);
+  };
+  if (offers.empty()) {
+    toNextLevel();
+    co_return;
+  }
+  SkinsStore::Show(transform().parent(), std::move(offers), toNextLevel);
+  engine::Destroy(&gameObject());
 }
