@@ -1,7 +1,9 @@
 #include "game/achievement.h"
 
 #include <charconv>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "engine/component_registry.h"
 #include "engine/engine.h"
@@ -21,6 +23,15 @@
 
 using engine::PlayerPrefs::GetInt;
 using engine::PlayerPrefs::SetInt;
+
+namespace {
+// One log line from its pieces (appending keeps GCC's bounds check quiet).
+std::string Line(std::initializer_list<std::string_view> parts) {
+  std::string line;
+  for (std::string_view p : parts) line += p;
+  return line;
+}
+}  // namespace
 
 // ------------------------------------------------------------------ button
 
@@ -53,7 +64,7 @@ void AchievementPanel::Start() {
       });
     }
   } else {
-    engine::Debug::LogError(std::string(kPrefabPath) + " has no " + kHomePath);
+    engine::Debug::LogError(Line({kPrefabPath, " has no ", kHomePath}));
   }
   InitUI();
 }
@@ -122,7 +133,7 @@ void AchievementPanel::InitUI() {
   for (int32_t k = 0; k < kSlotCount; ++k) {
     engine::GameObject* slot = Slot(k);
     if (!slot) {
-      engine::Debug::LogError(std::string(kPrefabPath) + " has no slot " + std::to_string(k + 1));
+      engine::Debug::LogError(Line({kPrefabPath, " has no slot ", std::to_string(k + 1)}));
       break;
     }
     if (Owned(k)) {
@@ -195,9 +206,9 @@ void AchievementPanel::changeRvCallback() {
 int32_t AchievementPanel::PendingSlot() {
   const int32_t i = ReadInt(skin_keys::kChangeRvIndex);
   if (i >= 0 && i < kSlotCount) return i;
-  engine::Debug::LogWarning(std::string("Stored \"") + skin_keys::kChangeRvIndex.key + "\" " + std::to_string(i) +
-                            " is no collection slot; read as " +
-                            std::to_string(skin_keys::kChangeRvIndex.defaultValue));
+  engine::Debug::LogWarning(
+      Line({"Stored \"", skin_keys::kChangeRvIndex.key, "\" ", std::to_string(i),
+            " is no collection slot; read as ", std::to_string(skin_keys::kChangeRvIndex.defaultValue)}));
   return skin_keys::kChangeRvIndex.defaultValue;
 }
 

@@ -200,7 +200,8 @@ void SkinsItem::OnBuyClicked() {
   // commit together.
   engine::PlayerPrefs::Batch together;
   if (!gm || !gm->TryConsumeCash(price)) return;
-  if (ReadInt(kIsOpenLog) == 1) DebugLogController::markSpendVirtualCurrency(ReadInt(kCurrentGameLevel), price);
+  if (ReadInt(kIsOpenLog) == 1)
+    DebugLogController::markSpendVirtualCurrency(ReadInt(kCurrentGameLevel), price);
   Purchased();
 }
 

@@ -38,7 +38,7 @@ class SkinsStore : public engine::Component {
   std::vector<engine::Ref<SkinsItem>> items;
   std::function<void()> nextClick;
   bool isPlaying = false;
-  int32_t level = 0;                                // kept by the layout, unused
+  int32_t level = 0;                                  // kept by the layout, unused
   engine::Ref<engine::HorizontalLayoutGroup> layout;  // kept by the layout, unused
 
   // Opens the store under `parent` with `templates` in slot order; nothing

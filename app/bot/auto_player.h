@@ -4,7 +4,8 @@
 // the open wardrobe along the plan, taps the finish button to go back to
 // the closet (the back key in a fixture scene) and, on the success screen,
 // takes the plain reward, or the multiplied one where the plain one is not
-// offered. Asked to, it also plays revert mode once: it presses the revert
+// offered; in the skins store that may follow it buys what the cash pays
+// for and continues. Asked to, it also plays revert mode once: it presses the revert
 // button, drags over the items it placed last until the first star goes
 // out, presses it again and places them again. The desktop host's test ads
 // it waits out and closes through their close controls. It reads the scene
@@ -77,6 +78,11 @@ class AutoPlayer : public engine::Component {
   engine::Routine SwipeRowToward(int basket);
   engine::Routine TapButton(const char* name);
   engine::Routine CollectReward();
+  // The skins store, when the success screen opens it: buys every card the
+  // cash pays for, one by one, then taps the continue button once it shows.
+  engine::Routine VisitStore();
+  // Logs the baskets of the level just loaded that wear a skin bought for it.
+  void NoteNewSkins() const;
   engine::Routine NextScene();
   engine::Routine Pause(float humanSeconds);
   // Names what the run waits for (the watchdog's line says it).

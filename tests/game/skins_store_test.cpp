@@ -6,6 +6,8 @@
 
 #include "engine/log.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "skins_fixture.h"
 
 namespace {
@@ -201,8 +203,45 @@ TEST_P(SkinsBadOfferTest, LeavesABlankInertCard) {
 INSTANTIATE_TEST_SUITE_P(
     Offers, SkinsBadOfferTest,
     ::testing::Values(BadOfferCase{"NoSkinRow", SkinsTest::Offer("Dress", 99, false, 60), "Check Skin Data!"},
-                      BadOfferCase{"NegativePrice", SkinsTest::Offer("Dress", 1, false, -60), "has the price -60"}),
+                      BadOfferCase{"NegativePrice", SkinsTest::Offer("Dress", 1, false, -60),
+                                   "has the price -60"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every offer of the game's table opens as a card with its picture, and its
+// skin's name fits the card.
+TEST_F(SkinsStoreTest, EveryOfferOfTheTableFitsItsCard) {
+  int offers = 0;
+  for (int level = 1; level <= 30; ++level) {
+    for (int slot = 1; slot <= 3; ++slot) {
+      auto row = ItemsStoreTemplateData::Instance()->Tem("level" + std::to_string(level) + "_" +
+                                                         std::to_string(slot));
+      if (!row) continue;
+      ++offers;
+      SCOPED_TRACE(row->key);
+      engine::LogCapture log;
+      SkinsStore::ResetStatics();
+      SkinsStore& store = OpenStore({*row});
+      SkinsItem& card = Card(store, 0);
+      EXPECT_EQ(log.Count("Check Skin Data!"), 0);
+      ASSERT_TRUE(card.icon->sprite()) << "no picture";
+      const engine::TextLayout layout = card.skinName->Layout();
+      float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+      for (const engine::TextGlyph& g : layout.glyphs) {
+        if (g.codePoint == ' ') continue;
+        x0 = std::min(x0, g.box.x), y0 = std::min(y0, g.box.y);
+        x1 = std::max(x1, g.box.x + g.box.width), y1 = std::max(y1, g.box.y + g.box.height);
+      }
+      const engine::Rect box = static_cast<engine::RectTransform&>(card.skinName->transform()).rect();
+      EXPECT_GE(x0, box.x - 1) << card.skinName->text();
+      EXPECT_LE(x1, box.x + box.width + 1) << card.skinName->text();
+      EXPECT_GE(y0, box.y - 1) << card.skinName->text();
+      EXPECT_LE(y1, box.y + box.height + 1) << card.skinName->text();
+      engine::Destroy(&store.gameObject());
+      e().Step();
+    }
+  }
+  EXPECT_GE(offers, 30);
+}
 
 TEST_F(SkinsStoreTest, OnlyOneStoreOpensAtATime) {
   SkinsStore& store = OpenStore({Offer("Dress", 1, false, 60)});
