@@ -137,6 +137,10 @@ engine::Routine AutoPlayer::PlayLevel(int index) {
   NoteLevelTotals();
   LogHud(level_.get(), "started");
   NoteNewSkins();
+  if (options.collectionOnce && !collectionDone_ && !InFixture()) {
+    collectionDone_ = true;
+    co_await VisitCollection();
+  }
 
   const std::vector<solver::PlanVisit>& visits = lp.plan.visits;
   for (size_t v = 0; v < visits.size() && !restarted_ && !stopped_ && !done_; ++v) {

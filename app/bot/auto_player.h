@@ -81,6 +81,8 @@ class AutoPlayer : public engine::Component {
   // The skins store, when the success screen opens it: buys every card the
   // cash pays for, one by one, then taps the continue button once it shows.
   engine::Routine VisitStore();
+  // --bot-collection: the HUD button, one cash unlock, the home button.
+  engine::Routine VisitCollection();
   // Logs the baskets of the level just loaded that wear a skin bought for it.
   void NoteNewSkins() const;
   engine::Routine NextScene();
@@ -129,6 +131,7 @@ class AutoPlayer : public engine::Component {
   int dragEnd_ = 0;
   bool revertNow_ = false;        // the first star asks for revert mode
   bool revertDone_ = false;       // revert mode has been played (once per run)
+  bool collectionDone_ = false;   // the collection has been visited (once per run)
   std::vector<int> startCounts_;  // items in each basket when the level began
   float totalWeight_ = 0;
   std::string stars_;

@@ -1,4 +1,5 @@
-// The auto-player in the skins store after a level: it buys, through taps
+// The auto-player in the skins store after a level and in the skin
+// collection (--bot-collection). In the store it buys, through taps
 // on the cards' buy areas, every card that the cash pays for (a card the
 // cash does not pay for shows its video and is left), then taps the
 // continue button once it has popped up.
@@ -16,6 +17,8 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/transform.h"
+#include "game/achievement_panel.h"
 #include "game/game_manager.h"
 #include "game/skins_item.h"
 #include "game/skins_store.h"
@@ -104,6 +107,75 @@ engine::Routine AutoPlayer::VisitStore() {
     engine::Debug::Log("Bot: " + LevelLabel() + ": left the skins store");
     co_await engine::NextFrame{};
   }
+}
+
+engine::Routine AutoPlayer::VisitCollection() {
+  std::optional<engine::Vector2> p;
+  const std::function<bool()> open = [] { return AchievementPanel::Instance != nullptr; };
+  const std::function<bool()> button = [&p, &open] {
+    return open() || (p = TapPoint("Achievement")).has_value();
+  };
+  while (!open()) {
+    Expect("the collection button on the HUD");
+    co_await WaitFor(&button);
+    if (open()) break;
+    co_await Pause(0.6f);
+    if (!(p = TapPoint("Achievement"))) continue;
+    Tap(*p);
+    const double at = Clock();
+    const std::function<bool()> openOrLate = [&open, at] {
+      return open() || Clock() - at > kStoreRetrySeconds;
+    };
+    Expect("the skin collection to open");
+    co_await WaitFor(&openOrLate);
+  }
+  engine::Debug::Log("Bot: " + LevelLabel() + ": opened the skin collection");
+  co_await Pause(0.8f);
+
+  // The first slot in view whose cash button shows.
+  engine::Ref<AchievementPanel> panel(AchievementPanel::Instance.get());
+  int slot = -1;
+  if (engine::Transform* content = panel ? panel->transform().Find(AchievementPanel::kSlotsPath) : nullptr) {
+    for (int k = 0; k < content->childCount() && slot < 0; ++k) {
+      engine::Transform* clock = content->GetChild(k)->Find("clock");
+      if (clock && (p = TapPointOf(clock->gameObject()))) slot = k;
+    }
+  }
+  if (slot < 0) {
+    engine::Debug::Log("Bot: " + LevelLabel() + ": the collection has nothing the cash pays for");
+  } else {
+    const int32_t price = panel->PriceOf(slot).value_or(0);
+    Tap(*p);
+    const double at = Clock();
+    const std::function<bool()> unlocked = [slot, at] {
+      return AchievementPanel::Owned(slot) || Clock() - at > kStoreRetrySeconds;
+    };
+    Expect("collection slot " + std::to_string(slot + 1) + " to unlock");
+    co_await WaitFor(&unlocked);
+    if (AchievementPanel::Owned(slot))
+      engine::Debug::Log("Bot: " + LevelLabel() + ": unlocked collection slot " + std::to_string(slot + 1) +
+                         " for " + std::to_string(price) + ", cash left " + std::to_string(CashNow()));
+  }
+
+  const std::function<bool()> home = [&p] {
+    const AchievementPanel* open = AchievementPanel::Instance.get();
+    engine::Transform* t = open ? open->transform().Find(AchievementPanel::kHomePath) : nullptr;
+    return !open || (t && (p = TapPointOf(t->gameObject())).has_value());
+  };
+  while (open()) {
+    Expect("the home button of the skin collection");
+    co_await WaitFor(&home);
+    if (!open()) break;
+    co_await Pause(0.5f);
+    Tap(*p);
+    const double at = Clock();
+    const std::function<bool()> closedOrLate = [&open, at] {
+      return !open() || Clock() - at > kStoreRetrySeconds;
+    };
+    Expect("the skin collection to close");
+    co_await WaitFor(&closedOrLate);
+  }
+  engine::Debug::Log("Bot: " + LevelLabel() + ": closed the skin collection");
 }
 
 void AutoPlayer::NoteNewSkins() const {

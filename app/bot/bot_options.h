@@ -24,6 +24,9 @@ struct BotOptions {
   // In the first level: once the first star lights, sends items back in
   // revert mode until it goes out again, then places them again.
   bool revertOnce = false;
+  // In the first level: opens the skin collection from the HUD, unlocks the
+  // first locked skin the cash pays for and closes it again.
+  bool collectionOnce = false;
 
   bool enabled() const { return levels > 0; }
 };
@@ -34,7 +37,7 @@ const char* ToString(FinishMode mode);
 // logged, and on standard output even without --verbose.
 void Report(const std::string& line);
 
-// Adds --bot[=N], --bot-finish=full|complete|next, --bot-restart and --bot-revert.
+// Adds --bot[=N], --bot-finish=full|complete|next, --bot-restart, --bot-revert and --bot-collection.
 void AddBotOptions(CLI::App& app, BotOptions& options);
 
 }  // namespace bot

@@ -27,6 +27,16 @@ std::optional<int> HudCash(const GameRun& run, const std::string& level) {
   return std::stoi(m[1]);
 }
 
+// The cash the auto-player spent in the skins store after the levels.
+int SpentInStore(const GameRun& run) {
+  int spent = 0;
+  const std::regex bought("Bot: [a-z0-9]+: bought the skin [A-Za-z0-9_]+ for ([0-9]+)");
+  for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), bought);
+       it != std::sregex_iterator(); ++it)
+    spent += std::stoi((*it)[1]);
+  return spent;
+}
+
 TEST(E2EGameFlow, AFreshStartPlaysLevelOneToTheSuccessScreenAndIntoLevelTwo) {
   TempDir data("fresh");
   const GameRun run = RunGame(data.path(), "--scene GameScene --bot");
@@ -50,7 +60,7 @@ TEST(E2EGameFlow, AFreshStartPlaysLevelOneToTheSuccessScreenAndIntoLevelTwo) {
   EXPECT_EQ(StoredInt(data.path(), "progress"), 100);
   EXPECT_EQ(StoredInt(data.path(), "start1"), 2);
   const int cash = StoredInt(data.path(), "TidyNest_PlayerCash").value_or(-1);
-  const int reward = cash - kWelcomeCash;
+  const int reward = cash - kWelcomeCash + SpentInStore(run);
   EXPECT_TRUE(reward == 200 || reward == 300 || reward == 500) << "cash " << cash;
   EXPECT_EQ(HudCash(run, "level2"), cash) << run.output;
 }
@@ -125,7 +135,8 @@ TEST_P(E2EFinishButton, EndsTheLevelWithTheRateOfTheButton) {
   const int highestStar = percent >= 100 ? 2 : percent >= 80 ? 1 : 0;
   EXPECT_EQ(StoredInt(data.path(), "start1"), highestStar);
   EXPECT_EQ(StoredInt(data.path(), "TidyNest_PlayerLevel"), 2);
-  const int reward = StoredInt(data.path(), "TidyNest_PlayerCash").value_or(0) - kWelcomeCash;
+  const int reward =
+      StoredInt(data.path(), "TidyNest_PlayerCash").value_or(0) - kWelcomeCash + SpentInStore(run);
   // The first reward is multiplied (2, 3 or 5 times the plain one).
   EXPECT_TRUE(reward == 2 * percent || reward == 3 * percent || reward == 5 * percent) << reward;
 }
