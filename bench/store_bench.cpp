@@ -16,6 +16,7 @@
 #include "engine/game_object.h"
 #include "engine/player_prefs.h"
 #include "engine/prefs.h"
+#include "engine/run_state.h"
 #include "engine/scene_manager.h"
 #include "game/achievement_panel.h"
 #include "game/game_manager.h"
@@ -36,10 +37,7 @@ struct PopupWorld {
     engine->SetPrefs(engine::PrefsStore::InMemory());
     engine::PlayerPrefs::SetInt(GameManager::levelSaveKey, 5);
     engine::PlayerPrefs::SetInt(GameManager::CurrencySaveKey, 500);
-    GameManager::ResetStatics();
-    SkinsStore::ResetStatics();
-    AchievementPanel::ResetStatics();
-    ResetAllTables();
+    engine::ResetRunState();
     RegisterCoreComponents();
     RegisterFixtureSceneComponents();
     RegisterSoundComponents();
@@ -55,10 +53,7 @@ struct PopupWorld {
   }
   ~PopupWorld() {
     engine.reset();
-    GameManager::ResetStatics();
-    SkinsStore::ResetStatics();
-    AchievementPanel::ResetStatics();
-    ResetAllTables();
+    engine::ResetRunState();
   }
   std::unique_ptr<engine::Engine> engine;
 };

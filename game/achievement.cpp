@@ -10,19 +10,19 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/player_prefs.h"
+#include "engine/run_state.h"
 #include "engine/transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "game/achievement_panel.h"
 #include "game/game_manager.h"
 #include "game/rewarded_gate.h"
-#include "game/skin_keys.h"
+#include "game/stored_keys.h"
 #include "game/utils.h"
 #include "platform/analytics/analytics_keys.h"
 #include "platform/analytics/debug_log_controller.h"
 
-using engine::PlayerPrefs::GetInt;
-using engine::PlayerPrefs::SetInt;
+static_assert(kChangeRvIndex.max == AchievementPanel::kSlotCount - 1, "the stored pending slot is a slot");
 
 namespace {
 // One log line from its pieces (appending keeps GCC's bounds check quiet).
@@ -96,9 +96,7 @@ void Wire(engine::GameObject& slot, const char* name, F action) {
 }
 }  // namespace
 
-bool AchievementPanel::Owned(int32_t i) {
-  return GetInt(skin_keys::OwnedIndex(i + 1), skin_keys::kOwnedDefault) == 1;
-}
+bool AchievementPanel::Owned(int32_t i) { return ReadInt(kSkinIndexOwned.For(i + 1)) == 1; }
 
 void AchievementPanel::ShowOwned(engine::GameObject& slot) {
   SetActive(slot, "bg", false);
@@ -185,7 +183,7 @@ void AchievementPanel::changeM(int32_t i, int32_t pr) {
 void AchievementPanel::changeRv(int32_t i) {
   if (i < 0 || i >= kSlotCount || Owned(i)) return;
   // Stored before the gate: with videos switched off it grants at once.
-  WriteInt(skin_keys::kChangeRvIndex, i);
+  WriteInt(kChangeRvIndex, i);
   ThroughRewardedVideo(kRewardCode, [] {
     if (AchievementPanel* panel = Instance.get()) {
       panel->changeRvCallback();
@@ -204,18 +202,14 @@ void AchievementPanel::changeRvCallback() {
 }
 
 int32_t AchievementPanel::PendingSlot() {
-  const int32_t i = ReadInt(skin_keys::kChangeRvIndex);
-  if (i >= 0 && i < kSlotCount) return i;
-  engine::Debug::LogWarning(
-      Line({"Stored \"", skin_keys::kChangeRvIndex.key, "\" ", std::to_string(i),
-            " is no collection slot; read as ", std::to_string(skin_keys::kChangeRvIndex.defaultValue)}));
-  return skin_keys::kChangeRvIndex.defaultValue;
+  // A stored slot outside the collection reads as the default, logged once.
+  return ReadInt(kChangeRvIndex);
 }
 
 void AchievementPanel::Unlock(int32_t i) {
   engine::PlayerPrefs::Batch together;
-  SetInt(skin_keys::OwnedIndex(i + 1), 1);
-  SetInt(skin_keys::UnlockedIndex(i + 1), 1);
+  WriteInt(kSkinIndexOwned.For(i + 1), 1);
+  WriteInt(kSkinIndexUnlocked.For(i + 1), 1);
 }
 
 void AchievementPanel::closeDestroy() {
@@ -225,6 +219,8 @@ void AchievementPanel::closeDestroy() {
   GameManager::PlaySound("Common:button");
   engine::Destroy(&gameObject());
 }
+
+TN_RUN_STATE("AchievementPanel", [] { AchievementPanel::ResetStatics(); });
 
 void RegisterAchievementComponents() {
   engine::ComponentRegistry::Register<AchievementPanel>();

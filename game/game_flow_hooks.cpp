@@ -3,6 +3,7 @@
 #include "game/game_manager.h"
 #include "game/skins_store.h"
 #include "platform/analytics/debug_log_controller.h"
+#include "platform/sound/common.h"
 
 namespace {
 GameManager* Live() { return GameManager::Instance.get(); }
@@ -80,3 +81,7 @@ void GameFlowHooks::MarkEndTutorial(int32_t level) { DebugLogController::markEnd
 std::vector<ItemsStoreTemplate> GameFlowHooks::PurchasedItems() const { return SkinsStore::purchasedItems; }
 
 void GameFlowHooks::ClearPurchasedItems() { SkinsStore::purchasedItems.clear(); }
+
+bool GameFlowHooks::IsAdsRemoved() const { return Common::IsAdsRemoved(); }
+
+bool GameFlowHooks::IsAdsReallyVisible() const { return Common::IsAdsReallyVisible(); }

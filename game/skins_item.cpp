@@ -15,8 +15,8 @@
 #include "engine/ui/text.h"
 #include "game/game_manager.h"
 #include "game/rewarded_gate.h"
-#include "game/skin_keys.h"
 #include "game/skins_store.h"
+#include "game/stored_keys.h"
 #include "game/utils.h"
 #include "platform/analytics/analytics_keys.h"
 #include "platform/analytics/debug_log_controller.h"
@@ -64,7 +64,7 @@ void SkinsItem::Init(const ItemsStoreTemplate& template_) {
   }
   price = 2 * template_.price;
 
-  auto row = SkinItemTemplateData::Instance()->Tem(skin_keys::Owned(template_.item, template_.type));
+  auto row = SkinItemTemplateData::Instance()->Tem(template_.item + "_" + std::to_string(template_.type));
   if (!row) {
     engine::Debug::LogError("Check Skin Data!");
     return;
@@ -77,7 +77,7 @@ void SkinsItem::Init(const ItemsStoreTemplate& template_) {
   }
   if (skinName) skinName->SetText(row->description);
 
-  if (engine::PlayerPrefs::GetInt(skin_keys::UnlockedIndex(skinIndex), skin_keys::kOwnedDefault) == 1) {
+  if (ReadInt(kSkinIndexUnlocked.For(skinIndex)) == 1) {
     // Unlocked earlier in the collection: handed over as obtained, for free,
     // and nothing is left to buy on this card.
     GameManager::PlaySound("SFX:storebutton");
@@ -189,7 +189,7 @@ void SkinsItem::OnBuyClicked() {
     ThroughRewardedVideo(kRewardCode, [self, offer, index] {
       if (SkinsItem* card = self.get()) {
         card->RewardedWatcheBuy();
-      } else if (engine::PlayerPrefs::GetInt(skin_keys::Owned(offer.item, offer.type), 0) == 0) {
+      } else if (ReadInt(kSkinOwned.For(offer.item, std::to_string(offer.type))) == 0) {
         Grant(offer, index);
       }
     });
@@ -226,8 +226,8 @@ void SkinsItem::Purchased() {
 
 void SkinsItem::Grant(const ItemsStoreTemplate& offer, int32_t skinIndex) {
   engine::PlayerPrefs::Batch together;
-  engine::PlayerPrefs::SetInt(skin_keys::Owned(offer.item, offer.type), 1);
-  engine::PlayerPrefs::SetInt(skin_keys::OwnedIndex(skinIndex), 1);
+  WriteInt(kSkinOwned.For(offer.item, std::to_string(offer.type)), 1);
+  WriteInt(kSkinIndexOwned.For(skinIndex), 1);
   SkinsStore::purchasedItems.push_back(offer);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/run_state.h"
 #include "engine/serialize.h"
 #include "engine/transform.h"
 #include "engine/tween_shortcuts.h"
@@ -39,7 +40,9 @@ void SkinsStore::Show(engine::Transform* parent, std::vector<ItemsStoreTemplate>
     // Without its layout the store cannot be shown: the level goes on as
     // when there is nothing to offer.
     if (go) {
-      engine::Debug::LogError(std::string(kPrefabPath) + " has no SkinsStore");
+      std::string line = kPrefabPath;
+      line += " has no SkinsStore";
+      engine::Debug::LogError(line);
       engine::Destroy(go);
     }
     if (callBack) callBack();
@@ -128,6 +131,8 @@ void SkinsStore::PlayNextAnim() {
       .SetEase(engine::Ease::Linear)
       .SetLoops(-1, engine::LoopType::Yoyo);
 }
+
+TN_RUN_STATE("SkinsStore", [] { SkinsStore::ResetStatics(); });
 
 void RegisterSkinsComponents() {
   engine::ComponentRegistry::Register<SkinsStore>();

@@ -18,7 +18,6 @@
 
 namespace {
 
-using engine::PlayerPrefs::GetInt;
 using engine::PlayerPrefs::SetInt;
 using skins_fixture::SkinsTest;
 
@@ -65,8 +64,7 @@ class AchievementTest : public SkinsTest {
     Tap(go->transform());
   }
   static bool Unlocked(int slot) {
-    return GetInt(skin_keys::OwnedIndex(slot + 1), 0) == 1 &&
-           GetInt(skin_keys::UnlockedIndex(slot + 1), 0) == 1;
+    return ReadInt(kSkinIndexOwned.For(slot + 1)) == 1 && ReadInt(kSkinIndexUnlocked.For(slot + 1)) == 1;
   }
 };
 
@@ -79,7 +77,7 @@ TEST_F(AchievementTest, EverySlotPrintsAPriceAndShowsTheSkinOfItsIndex) {
     for (int32_t kind = 0; kind < kItemTypeCount; ++kind)
       for (int32_t n = 1; n <= 9; ++n)
         if (auto r = SkinItemTemplateData::Instance()->Tem(
-                skin_keys::Owned(ToString(static_cast<ItemType>(kind)), n));
+                std::string(ToString(static_cast<ItemType>(kind))) + "_" + std::to_string(n));
             r && r->index == k + 1)
           icon = r->iconPath;
     ASSERT_FALSE(icon.empty()) << "no skin of index " << k + 1;
@@ -144,17 +142,17 @@ TEST_F(AchievementTest, AVideoUnlocksTheSlotItWasWatchedForOnce) {
   AchievementPanel& panel = OpenPanel();
   ASSERT_TRUE(Shows(panel, 4, "rvclock"));
   TapPart(panel, 4, "rvclock");
-  EXPECT_EQ(GetInt("changeRvIndex", -1), 4);
-  EXPECT_EQ(GetInt("adType", 0), AchievementPanel::kRewardCode);
+  EXPECT_EQ(ReadInt(kChangeRvIndex), 4);
+  EXPECT_EQ(ReadInt(kAdType), AchievementPanel::kRewardCode);
   EXPECT_FALSE(Unlocked(4)) << "nothing before the video pays";
   DispatchReward();
   EXPECT_TRUE(Unlocked(4));
   EXPECT_TRUE(ShowsOwned(panel, 4));
-  EXPECT_EQ(GetInt("CuntDown", 0), 1);
+  EXPECT_EQ(ReadInt(kCuntDown), 1);
   // A second report of the same reward unlocks nothing more.
   TapPart(panel, 5, "rvclock");
-  SetInt("changeRvIndex", 6);
-  SetInt("adType", AchievementPanel::kRewardCode);
+  WriteInt(kChangeRvIndex, 6);
+  WriteInt(kAdType, AchievementPanel::kRewardCode);
   DispatchReward();
   DispatchReward();
   EXPECT_TRUE(Unlocked(6));
@@ -187,10 +185,10 @@ TEST_F(AchievementTest, WithVideosOffTheVideoButtonUnlocksAtOnce) {
 }
 
 TEST_F(AchievementTest, ASkinBoughtInTheStoreShowsAsOwnedWithoutTheCollectionMark) {
-  SetInt(skin_keys::OwnedIndex(3), 1);
+  WriteInt(kSkinIndexOwned.For(3), 1);
   AchievementPanel& panel = OpenPanel();
   EXPECT_TRUE(ShowsOwned(panel, 2));
-  EXPECT_EQ(GetInt(skin_keys::UnlockedIndex(3), 0), 0);
+  EXPECT_EQ(ReadInt(kSkinIndexUnlocked.For(3)), 0);
   EXPECT_FALSE(ShowsOwned(panel, 3));
 }
 
@@ -209,7 +207,7 @@ TEST_F(AchievementTest, ASlotWithoutAPriceOffersNothing) {
 }
 
 TEST_F(AchievementTest, APendingSlotOutsideTheCollectionReadsAsTheFirst) {
-  SetInt("changeRvIndex", 99);
+  SetInt(kChangeRvIndex.key, 99);
   engine::LogCapture log;
   EXPECT_EQ(AchievementPanel::PendingSlot(), 0);
   EXPECT_EQ(log.Count("changeRvIndex"), 1);

@@ -1,15 +1,15 @@
 // The skins store and the skin collection opened from their prefabs under
 // the small HUD of the success-screen fixture, with the player's cash set
-// on the real game manager.
+// on the real game manager (its run state reset as a whole).
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "game/achievement_panel.h"
-#include "game/skin_keys.h"
 #include "game/skins_item.h"
 #include "game/skins_store.h"
+#include "game/stored_keys.h"
 #include "platform/ads/reward_dispatch.h"
 #include "success_fixture.h"
 
@@ -33,30 +33,22 @@ class SkinsTest : public success_fixture::SuccessTest {
       : SuccessTest(files) {
     RegisterSkinsComponents();
     RegisterAchievementComponents();
-    SkinsStore::ResetStatics();
-    AchievementPanel::ResetStatics();
-    ClearRewardCompletions();
-  }
-  ~SkinsTest() override {
-    SkinsStore::ResetStatics();
-    AchievementPanel::ResetStatics();
-    ClearRewardCompletions();
   }
 
   void SetCash(int32_t cash) {
     gm_->Cash = cash;
     engine::PlayerPrefs::SetInt(GameManager::CurrencySaveKey, cash);
   }
-  static void VideosOn(bool on) { engine::PlayerPrefs::SetInt("isOpenRewardedVideo", on ? 1 : 0); }
+  static void VideosOn(bool on) { WriteInt(kIsOpenRewardedVideo, on ? 1 : 0); }
 
   // The game-wide index of a skin of the table.
   static int32_t IndexOf(const std::string& item, int32_t type) {
-    auto row = SkinItemTemplateData::Instance()->Tem(skin_keys::Owned(item, type));
+    auto row = SkinItemTemplateData::Instance()->Tem(item + "_" + std::to_string(type));
     return row ? row->index : -1;
   }
   static bool Owns(const std::string& item, int32_t type) {
-    return engine::PlayerPrefs::GetInt(skin_keys::Owned(item, type), 0) == 1 &&
-           engine::PlayerPrefs::GetInt(skin_keys::OwnedIndex(IndexOf(item, type)), 0) == 1;
+    return ReadInt(kSkinOwned.For(item, std::to_string(type))) == 1 &&
+           ReadInt(kSkinIndexOwned.For(IndexOf(item, type))) == 1;
   }
 
   // Opens the store the way the success screen does and lets it start.

@@ -152,7 +152,7 @@ TEST_F(SkinsScreenshotTest, TheStoreShowsItsCardsPricesAndContinueButton) {
 
 TEST_F(SkinsScreenshotTest, TheCollectionShowsItsSlotsWithPicturesAndPrices) {
   SetCash(450);
-  engine::PlayerPrefs::SetInt(skin_keys::OwnedIndex(2), 1);
+  WriteInt(kSkinIndexOwned.For(2), 1);
   AchievementPanel& panel = OpenPanel();
   auto shot = Shot("collection");
   ASSERT_TRUE(shot);

@@ -12,8 +12,6 @@
 
 namespace {
 
-using engine::PlayerPrefs::GetInt;
-using engine::PlayerPrefs::SetInt;
 using skins_fixture::SkinsTest;
 
 std::string SpriteOf(const engine::Image* image) {
@@ -126,7 +124,7 @@ TEST_F(SkinsStoreTest, WithTwoVideoCardsTheVideoBuysTheCardItWasWatchedFor) {
   SkinsStore& store = OpenStore({Offer("Dress", 1, true, 60), Offer("Dress", 2, true, 60)});
   TapBuy(Card(store, 0));
   EXPECT_FALSE(Card(store, 0).purchased) << "nothing before the video pays";
-  EXPECT_EQ(GetInt("adType", 0), SkinsItem::kRewardCode);
+  EXPECT_EQ(ReadInt(kAdType), SkinsItem::kRewardCode);
   DispatchReward();
   EXPECT_TRUE(Card(store, 0).purchased);
   EXPECT_FALSE(Card(store, 1).purchased);
@@ -257,7 +255,7 @@ TEST_F(SkinsStoreTest, OnlyOneStoreOpensAtATime) {
 // The success screen of a level with offers hands over to the store, whose
 // continue button closes the level and fades into the next one.
 TEST_F(SkinsStoreTest, TheSuccessScreenOpensTheStoreWithTheLevelsOffers) {
-  SetInt("Player_FirstGetMultiple", 1);
+  WriteInt(kFirstGetMultiple, 1);
   Success& s = Open(0.5f, 1);
   Run(kGetShown);
   Tap(s.getCash->transform());
