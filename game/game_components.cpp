@@ -3,6 +3,7 @@
 #include "game/game_helper_components.h"
 #include "game/game_manager.h"
 #include "game/menu_buttons.h"
+#include "game/settings_panel.h"
 #include "game/skins_store.h"
 #include "game/success.h"
 #include "platform/ads/ads_components.h"
@@ -16,6 +17,7 @@ void RegisterGameComponents() {
   RegisterMenuButtonComponents();
   RegisterSkinsComponents();
   RegisterAchievementComponents();
+  RegisterSettingsPanelComponents();
   // The consent button of the HUD and the consent scene.
   RegisterConsentComponents();
   // The game scene carries the analytics and ad-callback objects.
