@@ -48,7 +48,8 @@ TEST(E2EDressingLevel, IsPlayedByPointerInputToItsSuccessScreenAndIntoTheNextLev
   EXPECT_TRUE(run.Has("Bot: level14: took the plain reward")) << run.output;
   EXPECT_EQ(StoredInt(data.path(), kProgress.key), 100);
   EXPECT_EQ(StoredInt(data.path(), kStarRecord.For(kDressingLevel).key), 2);
-  EXPECT_EQ(StoredInt(data.path(), kPlayerCash.key), 1100);
+  // (less what the auto-player then spent in the skins store)
+  EXPECT_EQ(StoredInt(data.path(), kPlayerCash.key), 1100 - run.SpentInSkinsStore());
   EXPECT_EQ(StoredInt(data.path(), kPlayerLevel.key), kDressingLevel + 1);
   EXPECT_TRUE(run.Has("Bot: level15 loaded: title \"LEVEL 15\"")) << run.output;
 }
