@@ -98,9 +98,12 @@ class BundleManagerTest : public ::testing::Test {
     EXPECT_TRUE(StepUntil([m] { return m->launchDone; }));
     return *m;
   }
-  // Frames (letting worker threads run between them) until `done`.
+  // Frames (letting worker threads run between them) until `done`; a
+  // transfer on a loaded machine may take many frames, so the bound is 30 s
+  // of wall time rather than a frame count.
   bool StepUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 20000 && !done(); ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
       engine_->Step();
       std::this_thread::yield();
     }
