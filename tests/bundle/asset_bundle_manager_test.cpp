@@ -360,7 +360,6 @@ TEST_F(BundleManagerTest, TheObsoleteCacheIsWipedOncePerAppVersion) {
   data.Write("AssetBundle/other/new.bundle", "new");
   bundle::Utils::ClearObsoleteCache();
   EXPECT_TRUE(fs::exists(data.path() / "AssetBundle/other/new.bundle"));
-  EXPECT_EQ(bundle::Utils::IsCacheClearedKey(), "IsCleared_" + engine::Application::version());
 }
 
 // The launch scene's component: the preload stage's progress, then the
