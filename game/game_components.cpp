@@ -1,4 +1,5 @@
 #include "engine/component_registry.h"
+#include "game/finger.h"
 #include "game/game_helper_components.h"
 #include "game/game_manager.h"
 #include "game/menu_buttons.h"
@@ -9,6 +10,7 @@
 
 void RegisterGameComponents() {
   engine::ComponentRegistry::Register<GameManager>();
+  engine::ComponentRegistry::Register<Finger>();
   RegisterGameHelperComponents();
   RegisterSuccessComponents();
   RegisterMenuButtonComponents();

@@ -33,6 +33,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/game_flow_hooks.h"
+#include "game/novice_guidance.h"
 #include "game/stored_progress.h"
 #include "game/utils.h"
 #include "platform/analytics/analytics_keys.h"
@@ -264,10 +265,7 @@ void GameManager::SkipUnreadableLevel(const std::string& path) {
   engine::PlayerPrefs::SetInt("currentv", shown);
 }
 
-void GameManager::InitNoviceGuidance() {
-  // The novice guidance comes later; until then it never runs.
-  needGuide = false;
-}
+void GameManager::InitNoviceGuidance() { NoviceGuidance::Init(*this); }
 
 void GameManager::SetUpBasketView() {
   LevelController* c = levelController.get();
