@@ -19,7 +19,6 @@ using engine::Vector3;
 
 namespace {
 
-
 // Wall hits move this far inward, so that the slot next to the wall is chosen.
 const Vector3 kHalfSlot{0.5f, 0, 0};
 

@@ -12,7 +12,19 @@
 #include "engine/math.h"
 
 // The steps of the novice guidance; the member names are what the logs write.
-enum class GuideStep : int32_t { None, Step1, Step2, Step3, Step4, Step5, Step6, Step7, Step8, Step9, Step10 };
+enum class GuideStep : int32_t {
+  None,
+  Step1,
+  Step2,
+  Step3,
+  Step4,
+  Step5,
+  Step6,
+  Step7,
+  Step8,
+  Step9,
+  Step10
+};
 // "Step3", "None"; "" for a number that is no step.
 const char* ToString(GuideStep step);
 

@@ -22,7 +22,6 @@ namespace {
 // Front-face hits count a row when the hit lies just in front of its centre.
 constexpr float kFrontRowReach = 0.5128205f;
 
-
 }  // namespace
 
 // ---------------------------------------------------------------- input

@@ -40,7 +40,6 @@ int32_t Capacity(float whole, int32_t part) {
   return std::fmod(whole, p) == 0 ? static_cast<int32_t>(whole / p) : 0;
 }
 
-
 }  // namespace
 
 // ---------------------------------------------------------------- set-up

@@ -64,7 +64,8 @@ void Finger::ClickAndMove(bool left, engine::Vector2 startPos, engine::Vector2 e
   gameObject().SetActive(true);
   SetGroup(false);
   moving_ = true;
-  StartCoroutine(MoveRoutine(left, Adapted(startPos, adapt), Adapted(endPos, adapt), clickDur, moveDur, loop));
+  StartCoroutine(
+      MoveRoutine(left, Adapted(startPos, adapt), Adapted(endPos, adapt), clickDur, moveDur, loop));
 }
 
 engine::Routine Finger::MoveRoutine(bool left, engine::Vector2 start, engine::Vector2 end, float clickDur,

@@ -94,4 +94,3 @@ int32_t GameFlowHooks::TaskType() const {
   GameManager* gm = Live();
   return gm ? gm->taskType : 0;
 }
-

@@ -97,7 +97,9 @@ void NoviceGuidance::Init(GameManager& gm) {
   GameManager::step = GameManager::level == 1 ? GuideStep::Step1 : GuideStep::Step10;
 }
 
-void NoviceGuidance::EndStep(GuideStep s) { engine::Debug::Log(std::string("结束新手引导步骤:") + ToString(s)); }
+void NoviceGuidance::EndStep(GuideStep s) {
+  engine::Debug::Log(std::string("结束新手引导步骤:") + ToString(s));
+}
 
 void NoviceGuidance::SetStep(GameManager& gm, GuideStep s) {
   if (ReadInt(kIsOpenLog) == 1) DebugLogController::markStartTutorial(kTutorialLevel);
@@ -110,7 +112,8 @@ void NoviceGuidance::SetStep(GameManager& gm, GuideStep s) {
       break;
     case GuideStep::Step4:
       gm.ShowFinish(true, [hand] {
-        if (Finger* f = hand.get(); f && At(GuideStep::Step4)) f->Click(false, kFinishButton, kTapTime, true, false);
+        if (Finger* f = hand.get(); f && At(GuideStep::Step4))
+          f->Click(false, kFinishButton, kTapTime, true, false);
       });
       break;
     case GuideStep::Step7:
@@ -119,7 +122,8 @@ void NoviceGuidance::SetStep(GameManager& gm, GuideStep s) {
       break;
     case GuideStep::Step8:
       gm.ShowRevert(true, [hand] {
-        if (Finger* f = hand.get(); f && At(GuideStep::Step8)) f->Click(false, kRevertButton, kTapTime, true, false);
+        if (Finger* f = hand.get(); f && At(GuideStep::Step8))
+          f->Click(false, kRevertButton, kTapTime, true, false);
       });
       break;
     case GuideStep::Step10:
@@ -238,7 +242,8 @@ void NoviceGuidance::End(BasketController& row) {
 
 void NoviceGuidance::HandOnFirstBasket() {
   const bool tablet = Hooks() && Hooks()->IsTablet();
-  Tap({tablet ? kFirstBasketXTablet : kFirstBasketX, Banner() ? kFirstBasketYBanner : kFirstBasketY}, true, true);
+  Tap({tablet ? kFirstBasketXTablet : kFirstBasketX, Banner() ? kFirstBasketYBanner : kFirstBasketY}, true,
+      true);
 }
 
 void NoviceGuidance::HandSwipesRow() {

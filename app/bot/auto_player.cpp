@@ -20,6 +20,7 @@
 #include "engine/player_prefs.h"
 #include "engine/resources.h"
 #include "engine/ui/image.h"
+#include "game/game_manager.h"
 #include "platform/ads/ad_keys.h"
 #include "platform/host/desktop_host.h"
 #include "platform/host/test_ad_overlay.h"
@@ -136,12 +137,20 @@ engine::Routine AutoPlayer::PlayLevel(int index) {
   co_await StartLevel();
   NoteLevelTotals();
   LogHud(level_.get(), "started");
+  guided_ = false;
+  if (GuidanceAhead()) {
+    co_await FollowGuidance();
+    if (done_) co_return;
+    co_await LeaveLesson();
+    if (done_) co_return;
+  }
 
   const std::vector<solver::PlanVisit>& visits = lp.plan.visits;
   for (size_t v = 0; v < visits.size() && !restarted_ && !stopped_ && !done_; ++v) {
     if (v > 0) co_await BackToCloset();
     placed_.clear();
     co_await OpenWardrobe(index, static_cast<int>(v));
+    if (guided_) co_await ClearLessonItems();
     for (size_t s = 0; s < visits[v].strokes.size() && !restarted_ && !stopped_ && !done_; ++s)
       co_await PlayStroke(index, static_cast<int>(v), static_cast<int>(s));
   }
@@ -277,7 +286,8 @@ engine::Routine AutoPlayer::PlayStroke(int index, int visit, int stroke) {
     co_await RevertAndReplace(index, visit);
     if (done_ || stopped_ || from >= count) break;
   }
-  if (options.restartOnce && !restartDone_ && !stopped_ && !InFixture()) {
+  // While the guidance runs the restart button is not offered.
+  if (options.restartOnce && !restartDone_ && !stopped_ && !InFixture() && !GameManager::needGuide) {
     restartDone_ = true;
     engine::Debug::Log("Bot: " + LevelLabel() + ": pressing Restart after the first stroke");
     co_await TapButton("Restart");
