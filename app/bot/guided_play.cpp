@@ -10,6 +10,7 @@
 // swipes the basket row with the hand, which ends the guidance.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 #include "app/bot/auto_player.h"
@@ -38,6 +39,15 @@ double Now() { return engine::Engine::Current().time().unscaledTime; }
 
 // A tap that has not moved the lesson on after this long is tried again.
 constexpr double kGuideRetrySeconds = 3;
+// Game time the auto-player looks at a tapping hand before it taps.
+constexpr float kLookSeconds = 0.4f;
+
+// The run's clock (the one --screenshot-at counts), to the millisecond.
+std::string Seconds() {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", Now());
+  return text;
+}
 
 bool Lesson() {
   if (!GameManager::needGuide || !GameManager::Instance) return false;
@@ -96,9 +106,14 @@ engine::Routine AutoPlayer::FollowGuidance() {
 
 engine::Routine AutoPlayer::TapWithHand() {
   const GuideStep step = GameManager::step;
+  std::optional<Vector2> p = HandPoint();
+  if (!p) co_return;
+  engine::Debug::Log("Bot: " + LevelLabel() + ": " + StepName() + ": the hand taps at " + At(*p) + " at " +
+                     Seconds() + " s");
+  // A person takes in where the hand points before tapping there.
+  co_await engine::WaitForSeconds(kLookSeconds);
   co_await Pause(0.6f);
-  const std::optional<Vector2> p = HandPoint();
-  if (!p || GameManager::step != step) co_return;
+  if (!(p = HandPoint()) || GameManager::step != step) co_return;
   Tap(*p);
   engine::Debug::Log("Bot: " + LevelLabel() + ": " + StepName() + ": tapped where the hand taps, at " +
                      At(*p));
@@ -117,7 +132,7 @@ engine::Routine AutoPlayer::DragWithHand() {
   if (!p) co_return;
   Press(*p);
   engine::Debug::Log("Bot: " + LevelLabel() + ": " + StepName() + ": pressed where the hand presses, at " +
-                     At(*p));
+                     At(*p) + " at " + Seconds() + " s");
   Vector2 last = *p;
   // Along with the hand, frame by frame, until the step is over or the hand
   // starts its move again (it hides in between).
