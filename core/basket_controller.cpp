@@ -11,7 +11,9 @@
 #include "engine/camera.h"
 #include "engine/log.h"
 #include "engine/player_prefs.h"
+#include "engine/run_state.h"
 #include "engine/transform.h"
+#include "game/stored_keys.h"
 
 using engine::GameObject;
 using engine::PointerEventData;
@@ -89,8 +91,7 @@ void BasketController::Start() {
 
   // The basket task of the level (its table row is looked up; no basket gets a lock from it).
   const std::string level = std::to_string(gm ? gm->Level() : 0);
-  if (engine::PlayerPrefs::GetInt("WardrobeTask_" + level) == 0)
-    (void)BasketTemplateData::Instance()->Tem("level" + level);
+  if (ReadInt(kWardrobeTask.For(level)) == 0) (void)BasketTemplateData::Instance()->Tem("level" + level);
 }
 
 std::vector<int32_t> BasketController::MiddlePositions(int32_t basketCount, int32_t replacedCount) {
@@ -314,3 +315,5 @@ void BasketController::Serialize(engine::Archive& ar) {
   ar("levelController", levelController);
   ar("defaultPos", defaultPos);
 }
+
+TN_RUN_STATE("BasketController", [] { BasketController::Instance = nullptr; });

@@ -2,6 +2,7 @@
 
 #include "game/game_manager.h"
 #include "game/novice_guidance.h"
+#include "platform/sound/common.h"
 
 namespace {
 GameManager* Live() { return GameManager::Instance.get(); }
@@ -94,3 +95,7 @@ int32_t GameFlowHooks::TaskType() const {
   GameManager* gm = Live();
   return gm ? gm->taskType : 0;
 }
+
+bool GameFlowHooks::IsAdsRemoved() const { return Common::IsAdsRemoved(); }
+
+bool GameFlowHooks::IsAdsReallyVisible() const { return Common::IsAdsReallyVisible(); }

@@ -18,6 +18,7 @@
 #include "game/novice_guidance.h"
 #include "game/rewarded_gate.h"
 #include "game/screen_fade.h"
+#include "game/stored_keys.h"
 #include "game/utils.h"
 
 namespace {
@@ -183,17 +184,17 @@ void GameManager::OnCompleteClicked() {
 }
 
 void GameManager::CompleteClickedWatched() {
-  engine::PlayerPrefs::SetInt("CuntDown", 0);
+  WriteInt(kCuntDown, 0);
   HideUI();
   completeClicked = true;
-  engine::PlayerPrefs::SetInt("currentGameLevelSkip", 1);
+  WriteInt(kCurrentGameLevelSkip, 1);
   LevelExit();
 }
 
 void GameManager::OnNextClicked() {
   TouchFeedback(1);
   PlaySound("Common:button");
-  engine::PlayerPrefs::SetInt("CuntDown", 0);
+  WriteInt(kCuntDown, 0);
   if (!GuideGateOpen() || inTask) return;
   HideUI();
   LevelExit();
@@ -208,10 +209,10 @@ void GameManager::OnNextRVClicked() {
 }
 
 void GameManager::RewardedWatched() {
-  engine::PlayerPrefs::SetInt("CuntDown", 0);
+  WriteInt(kCuntDown, 0);
   HideUI();
   nextRVClicked = true;
-  engine::PlayerPrefs::SetInt("currentGameLevelSkip", 1);
+  WriteInt(kCurrentGameLevelSkip, 1);
   LevelFinish();
 }
 

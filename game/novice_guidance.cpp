@@ -9,10 +9,10 @@
 #include "core/wardrobe_base.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
-#include "engine/player_prefs.h"
 #include "engine/transform.h"
 #include "game/finger.h"
 #include "game/game_manager.h"
+#include "game/stored_keys.h"
 #include "game/utils.h"
 #include "platform/analytics/analytics_keys.h"
 #include "platform/analytics/debug_log_controller.h"
@@ -234,7 +234,7 @@ void NoviceGuidance::End(BasketController& row) {
   EndStep(GuideStep::Step10);
   GameManager::needGuide = false;
   HideHand();
-  engine::PlayerPrefs::SetInt(GameManager::NoviceGuidanceKey, 1);
+  WriteInt(kNoviceGuidance, 1);
   if (LevelController* level = row.levelController.get()) level->BlockAllWardrobes(true);
   if (GameManager* gm = Live()) gm->ShowRestart(true);
   if (ReadInt(kIsOpenLog) == 1) DebugLogController::markEndTutorial(kTutorialLevel);

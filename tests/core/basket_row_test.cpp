@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/player_prefs.h"
 #include "engine/texture.h"
+#include "game/stored_keys.h"
 
 using engine::GameObject;
 using engine::Ref;

@@ -14,6 +14,7 @@
 
 #include "e2e/game_process.h"
 #include "engine/texture.h"
+#include "game/stored_keys.h"
 
 using e2e::GameRun;
 using e2e::RunGame;
@@ -78,14 +79,14 @@ TEST(E2EGuidance, AFreshStartFollowsTheTenStepsOfLevelOneAndTheSwipeOfLevelTwo) 
   EXPECT_LT(Where(run, "Bot: level2 started"), swipe);
   EXPECT_LT(swipe, over);
   EXPECT_TRUE(run.Has("Bot: level2: the guide leaves the player alone at Step10 (guidance over)"));
-  EXPECT_EQ(StoredInt(data.path(), "TidyNest_NoviceGuidance"), 1);
+  EXPECT_EQ(StoredInt(data.path(), kNoviceGuidance.key), 1);
 
   // Both levels end full, the lesson's items sent back and placed by the plan.
   EXPECT_TRUE(run.Has("Bot: level1: sending back 1 item(s) the guide had placed")) << run.output;
   EXPECT_FALSE(run.Has("sent nothing back")) << run.output;
-  EXPECT_EQ(StoredInt(data.path(), "start1"), 2);
-  EXPECT_EQ(StoredInt(data.path(), "start2"), 2);
-  EXPECT_EQ(StoredInt(data.path(), "TidyNest_PlayerLevel"), 3);
+  EXPECT_EQ(StoredInt(data.path(), kStarRecord.For(1).key), 2);
+  EXPECT_EQ(StoredInt(data.path(), kStarRecord.For(2).key), 2);
+  EXPECT_EQ(StoredInt(data.path(), kPlayerLevel.key), 3);
 }
 
 TEST(E2EGuidance, AfterLevelOneAloneTheGuidanceIsNotOver) {
@@ -93,8 +94,8 @@ TEST(E2EGuidance, AfterLevelOneAloneTheGuidanceIsNotOver) {
   const GameRun run = RunGame(data.path(), "--scene GameScene --bot");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(run.Has("开启新手引导步骤:Step10")) << run.output;
-  EXPECT_EQ(StoredInt(data.path(), "TidyNest_NoviceGuidance"), std::nullopt);
-  EXPECT_EQ(StoredInt(data.path(), "TidyNest_PlayerLevel"), 2);
+  EXPECT_EQ(StoredInt(data.path(), kNoviceGuidance.key), std::nullopt);
+  EXPECT_EQ(StoredInt(data.path(), kPlayerLevel.key), 2);
 }
 
 // ---------------------------------------------------------------- screenshots

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "e2e/game_process.h"
+#include "game/stored_keys.h"
 
 using e2e::GameRun;
 using e2e::RunGame;
@@ -38,7 +39,7 @@ size_t Where(const GameRun& run, const std::string& fragment) { return run.outpu
 
 TEST(E2ERevert, TheFirstStarGoesOutWhenItemsAreSentBackAndLightsAgainWhenTheyReturn) {
   TempDir data("revert");
-  e2e::StoreInts(data.path(), {{"TidyNest_PlayerLevel", 3}, {"Player_FirstAward", 1}});
+  e2e::StoreInts(data.path(), {{kPlayerLevel.key, 3}, {kFirstAward.key, 1}});
   const GameRun run = RunGame(data.path(), "--scene GameScene --bot --bot-revert");
   ASSERT_EQ(run.exitCode, 0) << run.output;
 
@@ -72,9 +73,9 @@ TEST(E2ERevert, TheFirstStarGoesOutWhenItemsAreSentBackAndLightsAgainWhenTheyRet
   EXPECT_FALSE(run.Has(" placed no ")) << run.output;
 
   // Placed again, every item counts: a full level with three stars, into level 4.
-  EXPECT_EQ(StoredInt(data.path(), "progress"), 100);
-  EXPECT_EQ(StoredInt(data.path(), "start3"), 2);
-  EXPECT_EQ(StoredInt(data.path(), "TidyNest_PlayerLevel"), 4);
+  EXPECT_EQ(StoredInt(data.path(), kProgress.key), 100);
+  EXPECT_EQ(StoredInt(data.path(), kStarRecord.For(3).key), 2);
+  EXPECT_EQ(StoredInt(data.path(), kPlayerLevel.key), 4);
   EXPECT_TRUE(run.Has("Bot: level4 loaded: title \"LEVEL 4\"")) << run.output;
 }
 

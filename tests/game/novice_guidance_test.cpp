@@ -15,11 +15,14 @@
 #include "core/wardrobe_base.h"
 #include "engine/event_data.h"
 #include "engine/log.h"
+#include "engine/stored_key.h"
 #include "engine/tween.h"
 #include "engine/ui/canvas_group.h"
 #include "game/finger.h"
+#include "game/stored_keys.h"
 #include "game/utils.h"
 #include "game_fixture.h"
+#include "platform/analytics/analytics_keys.h"
 
 namespace {
 
@@ -128,7 +131,7 @@ TEST_F(NoviceGuidanceTest, OnlyTheFirstTwoLevelsOfTheFirstLoopAreGuided) {
   for (const Case& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level) + " loop " + std::to_string(c.loop));
     ResetStatics();
-    engine::PlayerPrefs::SetInt(GameManager::NoviceGuidanceKey, c.storedDone ? 1 : 0);
+    engine::PlayerPrefs::SetInt(kNoviceGuidance.key, c.storedDone ? 1 : 0);
     engine::LogCapture log;
     GameManager& gm = Load(c.level, c.loop);
     EXPECT_EQ(GameManager::needGuide, c.guided);
@@ -149,7 +152,7 @@ TEST_F(NoviceGuidanceTest, OnlyTheFirstTwoLevelsOfTheFirstLoopAreGuided) {
 // ---------------------------------------------------------------- level 1
 
 TEST_F(NoviceGuidanceTest, LevelOneWalksTheTenStepsWithTheHandOnEachTarget) {
-  engine::PlayerPrefs::SetInt("isOpenLog", 1);
+  engine::PlayerPrefs::SetInt(kIsOpenLog.key, 1);
   engine::LogCapture log;
   GameManager& gm = Started(1);
   LevelController& level = Level(gm);
@@ -287,7 +290,7 @@ TEST_F(NoviceGuidanceTest, BeforeStepTenTheLevelLeavingButtonsStayInert) {
 // ---------------------------------------------------------------- level 2
 
 TEST_F(NoviceGuidanceTest, LevelTwoEndsTheGuidanceWithTheFirstSwipeOfTheRow) {
-  engine::PlayerPrefs::SetInt("isOpenLog", 1);
+  engine::PlayerPrefs::SetInt(kIsOpenLog.key, 1);
   engine::LogCapture log;
   GameManager& gm = Started(2);
   ASSERT_EQ(GameManager::step, GuideStep::Step10);
@@ -303,7 +306,7 @@ TEST_F(NoviceGuidanceTest, LevelTwoEndsTheGuidanceWithTheFirstSwipeOfTheRow) {
   Row(gm).OnDrag(data, grip);
   EXPECT_FALSE(GameManager::needGuide);
   EXPECT_FALSE(Hand(gm).Showing());
-  EXPECT_EQ(engine::PlayerPrefs::GetInt(GameManager::NoviceGuidanceKey), 1);
+  EXPECT_EQ(ReadInt(kNoviceGuidance), 1);
   EXPECT_EQ(TappableWardrobes(gm), std::vector<bool>(Level(gm).wardrobes.size(), true));
   EXPECT_TRUE(gm.restart->gameObject().activeSelf());
   EXPECT_EQ(log.Count("结束新手引导步骤:Step10"), 1);
@@ -322,7 +325,7 @@ TEST_F(NoviceGuidanceTest, TheSwipeIsNoLessonOfLevelOne) {
   Row(gm).OnPointerDown(data, grip);
   Row(gm).OnDrag(data, grip);
   EXPECT_TRUE(GameManager::needGuide);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt(GameManager::NoviceGuidanceKey, 0), 0);
+  EXPECT_FALSE(IsStored(kNoviceGuidance));
 }
 
 // ---------------------------------------------------------------- the hand
