@@ -2,6 +2,7 @@
 
 #include "game/game_manager.h"
 #include "game/novice_guidance.h"
+#include "game/skins_store.h"
 #include "platform/sound/common.h"
 
 namespace {
@@ -95,6 +96,10 @@ int32_t GameFlowHooks::TaskType() const {
   GameManager* gm = Live();
   return gm ? gm->taskType : 0;
 }
+
+std::vector<ItemsStoreTemplate> GameFlowHooks::PurchasedItems() const { return SkinsStore::purchasedItems; }
+
+void GameFlowHooks::ClearPurchasedItems() { SkinsStore::purchasedItems.clear(); }
 
 bool GameFlowHooks::IsAdsRemoved() const { return Common::IsAdsRemoved(); }
 

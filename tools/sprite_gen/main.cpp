@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
   DrawPrincessPictures(out, 7);
   DrawParticleTextures(out);
   DrawConsent(out);
+  DrawStore(out);
   DrawSettings(out);
   DrawGuide(out);
   if (!out.ok() || !tableOk) return 1;
