@@ -14,6 +14,7 @@ set(TN_WEB_INCLUDE ${CMAKE_BINARY_DIR}/web-include)
 file(MAKE_DIRECTORY ${TN_WEB_INCLUDE})
 file(CREATE_LINK /usr/include/nlohmann ${TN_WEB_INCLUDE}/nlohmann SYMBOLIC)
 file(CREATE_LINK /usr/include/stb ${TN_WEB_INCLUDE}/stb SYMBOLIC)
+file(CREATE_LINK /usr/include/CLI ${TN_WEB_INCLUDE}/CLI SYMBOLIC)
 
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${TN_WEB_INCLUDE})

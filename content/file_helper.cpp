@@ -27,18 +27,18 @@ constexpr long kBlockingReadSeconds = 10;
 // A blocking copy has no overall limit, but gives up when nothing arrives for this long.
 constexpr long kStalledSeconds = 30;
 
+struct FetchResult {
+  bool ok = false;
+  std::vector<uint8_t> bytes;
+  std::string error;
+};
+
 #ifndef __EMSCRIPTEN__
 size_t AppendBytes(char* data, size_t size, size_t count, void* user) {
   auto* out = static_cast<std::vector<uint8_t>*>(user);
   out->insert(out->end(), reinterpret_cast<uint8_t*>(data), reinterpret_cast<uint8_t*>(data) + size * count);
   return size * count;
 }
-
-struct FetchResult {
-  bool ok = false;
-  std::vector<uint8_t> bytes;
-  std::string error;
-};
 
 // GETs `url` on the calling thread. `timeoutSeconds` 0: no overall limit.
 FetchResult FetchBlocking(const std::string& url, long timeoutSeconds) {

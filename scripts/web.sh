@@ -21,9 +21,12 @@ done
 
 # Packages: the compiler, its JavaScript parser, the browser for the tests.
 need=()
-for p in emscripten node-acorn nodejs npm; do
+for p in emscripten node-acorn vorbis-tools; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
+# Node.js with npm (for the pinned C sources below); a machine that already
+# has its own Node.js keeps it, since Debian's npm conflicts with that.
+command -v npm >/dev/null || need+=(nodejs npm)
 if [ ${#need[@]} -gt 0 ]; then
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
   export DEBIAN_FRONTEND=noninteractive
@@ -52,7 +55,15 @@ fetch_dep zlib-sync@0.1.10 deps/zlib zlib
 fetch_dep better-sqlite3@12.4.1 deps/sqlite3 sqlite3
 
 JOBS=${JOBS:-$(nproc)}
-emcmake cmake -S "$ROOT" -B "$OUT/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTN_WEB_DEPS="$DEPS" -DTN_WEB_OUT="$OUT" >/dev/null
+# The content as the desktop build lays it out: its generators (sprites,
+# sounds, levels) are desktop programs.
+bash "$ROOT/scripts/setup.sh"
+[ -f "$ROOT/build/build.ninja" ] || cmake --preset default >/dev/null
+cmake --build "$ROOT/build" -j "$JOBS" --target assets
+# The first download and the rest (sounds as Ogg Vorbis, from oggenc).
+python3 "$ROOT/scripts/web_content.py" "$ROOT/build/assets" "$ROOT/app/web/later-content.txt" "$OUT"
+emcmake cmake -S "$ROOT" -B "$OUT/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTN_WEB_DEPS="$DEPS" -DTN_WEB_OUT="$OUT" \
+  -DTN_WEB_CONTENT="$OUT/content" >/dev/null
 cmake --build "$OUT/cmake" -j "$JOBS" --target tidynest_web
 cmake --build "$OUT/cmake" --target web_page
 

@@ -2,7 +2,10 @@
 // companions; see AddBotOptions for their help texts).
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "engine/math.h"
 
 namespace CLI {
 class App;
@@ -17,6 +20,8 @@ enum class FinishMode {
   Next,      // stops once the next button shows (55 %) and presses it
 };
 
+enum class PointerPhase { Move, Down, Up };
+
 struct BotOptions {
   int levels = 0;  // levels to play; 0: no auto-player
   FinishMode finish = FinishMode::Full;
@@ -24,6 +29,12 @@ struct BotOptions {
   // In the first level: once the first star lights, sends items back in
   // revert mode until it goes out again, then places them again.
   bool revertOnce = false;
+
+  // Where the pointer input goes. Unset: straight into the engine's input, as
+  // the window would feed it. Set: handed to a device's own input path (the
+  // browser build passes every event to the page, which sends it back as a
+  // real touch).
+  std::function<void(PointerPhase, engine::Vector2)> relay;
 
   bool enabled() const { return levels > 0; }
 };

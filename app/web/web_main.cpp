@@ -6,15 +6,25 @@
 //
 // Page parameters: "?ads=overlay|instant|never" (default overlay), "?scene=NAME"
 // (default the boot scene), "?bench" (plays level 3 from a fresh in-memory
-// store and prints the median frame time of 300 frames to the console).
+// store and prints the median frame time of 300 frames to the console),
+// "?bot=N" (the auto-player plays N levels through relayed touches, see
+// app/web/web_bot.h; "?seed=N" seeds its run).
+//
+// Content comes in two parts (scripts/web_content.py): the first download,
+// in the page's file system before main() runs, holds what level 1 needs;
+// the page fetches the rest at once and hands it over with
+// tn_web_content_arrived(). A returning player's start waits for it.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/bot/scene_probe.h"
+#include "app/web/web_bot.h"
 #include "app/web/web_host.h"
 #include "core/core_components.h"
 #include "core/fixture_scene.h"
@@ -22,6 +32,7 @@
 #include "engine/log.h"
 #include "engine/platform/web/web_storage.h"
 #include "engine/platform/web/web_window.h"
+#include "engine/player_prefs.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
@@ -51,6 +62,10 @@ struct Page {
   std::vector<double> frameMs;
   double medianMs = -1;
   bool storageWarned = false;
+  std::unique_ptr<WebBot> bot;
+  int botExit = -1;
+  std::string scene;  // the first scene, loaded by StartGame()
+  bool started = false;
 };
 
 Page& ThePage() {
@@ -58,8 +73,36 @@ Page& ThePage() {
   return page;
 }
 
+bool IsBootScene(const std::string& name) { return name == kBootScene || name == "Scenes/Boot"; }
+
+// The first scene, once the content it needs is in the file system.
+void StartGame() {
+  Page& p = ThePage();
+  if (p.started) return;
+  p.started = true;
+  engine::Engine& e = *p.engine;
+  std::string& scene = p.scene;
+  if (!IsBootScene(scene)) {
+    engine::GameObject& host = engine::GameObject::Create(QSApplication::kHostName);
+    host.AddComponent<QSApplication>();
+    QSSound2D::isLoadFromResources = true;
+    GameManager::LoadTemplate();
+  }
+  if (!e.resources().Find(scene, engine::AssetKind::Scene) &&
+      !e.resources().Find("Scenes/" + scene, engine::AssetKind::Scene)) {
+    engine::Debug::LogError("No scene '" + scene + "' in the content; starting the boot scene");
+    scene = kBootScene;
+  }
+  engine::SceneManager::LoadScene(scene);
+  if (p.bot) p.bot->Start(*p.window);
+  engine::Debug::LogWarning("TidyNest started: scene " + scene);
+}
+
 void OnFrame() {
   Page& p = ThePage();
+  if (!p.started) return;
+  // The auto-player's touches are on their way back through the page.
+  if (p.bot && p.bot->Holding()) return;
   const double start = emscripten_get_now();
   const bool running = p.window->Frame();
   const double spent = emscripten_get_now() - start;
@@ -75,6 +118,8 @@ void OnFrame() {
                                 engine::SceneManager::GetActiveScene().name);
     }
   }
+  if (p.bot && p.botExit < 0 && (p.botExit = p.bot->ExitCode()) >= 0)
+    engine::Debug::LogWarning("TidyNest bot: exit " + std::to_string(p.botExit));
   if (!running) emscripten_cancel_main_loop();
 }
 
@@ -93,28 +138,61 @@ std::unique_ptr<engine::PrefsStore> OpenPrefs(bool bench) {
     Page& p = ThePage();
     if (p.storageWarned) return;
     p.storageWarned = true;
-    engine::Debug::LogWarning("The browser's storage is full or unavailable; progress is kept for this visit only");
-    engine::web::ShowNotice("This browser does not let the game save: your progress lasts until the page is closed.");
+    engine::Debug::LogWarning(
+        "The browser's storage is full or unavailable; progress is kept for this visit only");
+    engine::web::ShowNotice(
+        "This browser does not let the game save: your progress lasts until the page is closed.");
   });
   // A first visit: the new store goes into the browser's storage at once.
   if (!engine::web::MirrorFile(kPrefsStorageKey, file))
-    engine::web::ShowNotice("This browser does not let the game save: your progress lasts until the page is closed.");
+    engine::web::ShowNotice(
+        "This browser does not let the game save: your progress lasts until the page is closed.");
   return prefs;
 }
-
-bool IsBootScene(const std::string& name) { return name == kBootScene || name == "Scenes/Boot"; }
 
 }  // namespace
 
 // For the page's scripts: the measured median, -1 until it is known.
 extern "C" EMSCRIPTEN_KEEPALIVE double tn_web_median_frame_ms() { return ThePage().medianMs; }
 
+// The page wrote the rest of the content under the content root.
+extern "C" EMSCRIPTEN_KEEPALIVE void tn_web_content_arrived() {
+  Page& p = ThePage();
+  if (!p.engine) return;
+  p.engine->resources().Refresh();
+  engine::Debug::Log("The rest of the content has arrived");
+  StartGame();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int tn_web_started() { return ThePage().started ? 1 : 0; }
+
+// For the browser test: the auto-player's queued touches (JSON; see
+// app/web/web_bot.h), their delivery, its exit code (-1 while it plays),
+// whether an object is active, and a stored whole number.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tn_web_take_touches() {
+  static std::string text;
+  Page& p = ThePage();
+  text = p.bot ? p.bot->Take() : "[]";
+  return text.c_str();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void tn_web_touches_delivered() {
+  if (ThePage().bot) ThePage().bot->Delivered();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int tn_web_bot_exit() { return ThePage().botExit; }
+extern "C" EMSCRIPTEN_KEEPALIVE int tn_web_object_active(const char* name) {
+  return bot::FindActive(name) != nullptr ? 1 : 0;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int tn_web_stored_int(const char* key, int otherwise) {
+  return engine::PlayerPrefs::GetInt(key, otherwise);
+}
+
 int main() {
   Page& p = ThePage();
   p.bench = engine::web::QueryParameter("bench", "-") != "-";
-  const std::string adsText = engine::web::QueryParameter("ads", "overlay");
+  const std::string adsText = engine::web::QueryParameter("ads", "-");
   std::string scene = engine::web::QueryParameter("scene", kBootScene);
   if (p.bench) scene = "GameScene";
+  const std::string botText = engine::web::QueryParameter("bot", "-");
+  const int botLevels = botText == "-" ? 0 : std::max(1, std::atoi(botText.c_str()));
 
   std::unique_ptr<engine::PrefsStore> prefs = OpenPrefs(p.bench);
   if (p.bench) {
@@ -124,9 +202,18 @@ int main() {
   }
 
   engine::EngineConfig config;
-  config.virtualClock = false;
+  config.virtualClock = botLevels > 0;
   config.headless = false;
   config.seed = static_cast<uint64_t>(emscripten_get_now() * 1000.0) ^ 0x9e3779b97f4a7c15ull;
+  if (botLevels > 0) {
+    config.seed = std::strtoull(engine::web::QueryParameter("seed", "1").c_str(), nullptr, 10);
+    std::string error;
+    p.bot = WebBot::Prepare(botLevels, kContentRoot, *prefs, scene, config.seed, error);
+    if (!p.bot) {
+      engine::Debug::LogError("TidyNest bot: " + error);
+      p.botExit = 2;
+    }
+  }
   config.assetsRoot = kContentRoot;
   config.dataDir = kDataDir;
   p.engine = std::make_unique<engine::Engine>(config);
@@ -146,21 +233,16 @@ int main() {
     return 1;
   }
   e.SetPrefs(std::move(prefs));
-  const AdsMode ads = ParseAdsMode(adsText).value_or(AdsMode::Overlay);
+  const AdsMode ads = ParseAdsMode(adsText).value_or(botLevels > 0 ? AdsMode::Instant : AdsMode::Overlay);
   HostActivity::SetCurrent(MakeWebHost(ads, kDataDir));
-  if (!IsBootScene(scene)) {
-    engine::GameObject& host = engine::GameObject::Create(QSApplication::kHostName);
-    host.AddComponent<QSApplication>();
-    QSSound2D::isLoadFromResources = true;
-    GameManager::LoadTemplate();
-  }
-  if (!e.resources().Find(scene, engine::AssetKind::Scene) &&
-      !e.resources().Find("Scenes/" + scene, engine::AssetKind::Scene)) {
-    engine::Debug::LogError("No scene '" + scene + "' in the content; starting the boot scene");
-    scene = kBootScene;
-  }
-  engine::SceneManager::LoadScene(scene);
-  engine::Debug::LogWarning("TidyNest started: scene " + scene + ", ads " + ToString(ads));
+  p.scene = scene;
+  // A new player's first level needs only the first download; any other
+  // start waits for the rest (the page fetches it at once).
+  const int storedLevel = engine::PlayerPrefs::GetInt(GameManager::levelSaveKey, 1);
+  if (storedLevel <= 1 && !p.bench) StartGame();
+  engine::Debug::LogWarning(std::string("TidyNest: ads ") + ToString(ads) + ", stored level " +
+                            std::to_string(storedLevel) +
+                            (p.started ? "" : "; waiting for the rest of the content"));
   emscripten_set_main_loop(&OnFrame, 0, false);
   return 0;
 }

@@ -8,6 +8,7 @@
 namespace engine::web {
 namespace {
 
+// clang-format off
 EM_JS(int, tn_restore_file, (const char* key, const char* path), {
   try {
     var text = window.localStorage.getItem(UTF8ToString(key));
@@ -69,6 +70,7 @@ EM_JS(char*, tn_query_parameter, (const char* name), {
   stringToUTF8(value, out, size);
   return out;
 });
+// clang-format on
 
 }  // namespace
 

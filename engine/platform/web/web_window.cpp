@@ -3,6 +3,8 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+
 #include "engine/application.h"
 #include "engine/engine.h"
 #include "engine/input.h"
@@ -16,6 +18,7 @@ namespace {
 
 // Browsers keep audio silent until the page has been touched: resume every
 // OpenAL context's audio graph on the first touch or click.
+// clang-format off
 EM_JS(void, tn_resume_audio, (), {
   if (typeof AL !== 'undefined' && AL.contexts) {
     for (var id in AL.contexts) {
@@ -24,6 +27,7 @@ EM_JS(void, tn_resume_audio, (), {
     }
   }
 });
+// clang-format on
 
 void FirstInteraction(WebWindow& w) {
   if (w.interacted) return;
@@ -130,6 +134,9 @@ std::unique_ptr<WebWindow> WebWindow::Open(Engine& engine, const std::string& se
   return w;
 }
 
+WebWindow::WebWindow(Engine& engine, std::string selector)
+    : engine_(engine), selector_(std::move(selector)) {}
+
 WebWindow::~WebWindow() {
   const char* target = selector_.c_str();
   emscripten_set_touchstart_callback(target, nullptr, EM_TRUE, nullptr);
@@ -173,6 +180,13 @@ Vector2 WebWindow::ToScreen(double cssX, double cssY) const {
   const double px = cssX * pixelsWidth_ / cssWidth_;
   const double py = cssY * pixelsHeight_ / cssHeight_;
   return {static_cast<float>(px - area_.x), static_cast<float>((pixelsHeight_ - py) - area_.y)};
+}
+
+void WebWindow::ToCss(Vector2 screen, double& cssX, double& cssY) const {
+  const double px = screen.x + area_.x;
+  const double py = pixelsHeight_ - (screen.y + area_.y);
+  cssX = px * cssWidth_ / std::max(pixelsWidth_, 1);
+  cssY = py * cssHeight_ / std::max(pixelsHeight_, 1);
 }
 
 void WebWindow::PointerDown(int pointer, double cssX, double cssY) {

@@ -48,6 +48,8 @@ class WebWindow {
   // A point of the canvas in CSS pixels (top-left origin) as an engine
   // screen position (play-area pixels, bottom-left origin).
   Vector2 ToScreen(double cssX, double cssY) const;
+  // The other way round: an engine screen position as canvas CSS pixels.
+  void ToCss(Vector2 screen, double& cssX, double& cssY) const;
   // Re-reads the canvas size; the page calls it on resize and rotation.
   void UpdateSize();
 
@@ -61,7 +63,7 @@ class WebWindow {
   bool interacted = false;
 
  private:
-  WebWindow(Engine& engine, std::string selector) : engine_(engine), selector_(std::move(selector)) {}
+  WebWindow(Engine& engine, std::string selector);
 
   Engine& engine_;
   std::string selector_;
