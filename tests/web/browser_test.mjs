@@ -87,6 +87,9 @@ async function playLevel1(page, cdp, log) {
       break;
     }
     if (!successShot && (await call(page, 'tn_web_object_active', 'number', ['string'], ['RvCash']))) {
+      // The gauge fills and the stars light while the auto-player's next tap
+      // waits undelivered (the game holds for it).
+      await page.waitForTimeout(4000);
       successShot = path.join(shots, 'web-success.png');
       await page.screenshot({ path: successShot });
     }
@@ -127,15 +130,23 @@ try {
   const { touches, successShot } = await playLevel1(page, cdp, log);
   console.log(`browser test: level 1 played with ${touches} touch events in ${((Date.now() - started) / 1000).toFixed(1)} s`);
   if (!successShot) fail('the success screen never showed');
-  // The success screen: the reward buttons sit in the lower half over a dimmed game.
+  // The success screen (360x720 CSS pixels): the pink ribbon, three lit gold
+  // stars, the gauge filled pink, the cream card around them.
   const png = PNG.sync.read(fs.readFileSync(successShot));
-  const regions = JSON.parse(process.env.TN_WEB_SUCCESS_REGIONS || 'null');
-  if (regions) {
-    for (const r of regions) {
-      const s = share(png, r, (R, G, B) => Math.abs(R - r.rgb[0]) < 40 && Math.abs(G - r.rgb[1]) < 40 && Math.abs(B - r.rgb[2]) < 40);
-      if (s < r.min) fail(`success screen: region ${JSON.stringify(r)} only ${(s * 100).toFixed(0)} % matches`);
-    }
+  const near = (rgb) => (R, G, B) => Math.abs(R - rgb[0]) < 30 && Math.abs(G - rgb[1]) < 30 && Math.abs(B - rgb[2]) < 30;
+  const regions = [
+    { what: 'the ribbon', x: 130, y: 128, w: 100, h: 14, rgb: [244, 186, 200], min: 0.5 },
+    { what: 'star 1', x: 104, y: 216, w: 12, h: 12, rgb: [245, 191, 71], min: 0.6 },
+    { what: 'star 2', x: 174, y: 201, w: 12, h: 12, rgb: [245, 191, 71], min: 0.6 },
+    { what: 'star 3', x: 244, y: 216, w: 12, h: 12, rgb: [245, 191, 71], min: 0.6 },
+    { what: 'the full gauge', x: 140, y: 345, w: 80, h: 30, rgb: [246, 145, 170], min: 0.6 },
+    { what: 'the card', x: 50, y: 440, w: 260, h: 80, rgb: [255, 251, 244], min: 0.8 },
+  ];
+  for (const r of regions) {
+    const s = share(png, r, near(r.rgb));
+    if (s < r.min) fail(`success screen: ${r.what} matches in only ${(s * 100).toFixed(0)} % of its region`);
   }
+  console.log('browser test: the success screen shows the ribbon, three lit stars and the full gauge');
 
   // A reload finds level 2 stored.
   await page.goto(base);
@@ -154,6 +165,36 @@ try {
     return m >= 0 ? m : false;
   }, null, { timeout: 180000, polling: 250 });
   console.log(`browser test: level 3 median frame ${(await median.jsonValue()).toFixed(2)} ms over 300 frames`);
+  // A returning player whose rest of the content fails to arrive: the notice
+  // offers a retry, and the retry starts the game.
+  await page.route('**/tidynest-later.data', (route) => route.fulfill({ status: 503, body: 'busy' }));
+  await page.goto(base);
+  await waitForGame(page);
+  const notice = page.locator('#notice');
+  await notice.waitFor({ state: 'visible', timeout: 30000 });
+  if (!/could not be downloaded/.test(await notice.textContent())) fail('no retry notice after a failed fetch');
+  if (await call(page, 'tn_web_started', 'number', [], [])) fail('the game started without its content');
+  await page.unroute('**/tidynest-later.data');
+  await notice.tap();
+  await page.waitForFunction(() => Module.ccall('tn_web_started', 'number', [], []) === 1, null, { timeout: 60000 });
+  console.log('browser test: a failed content fetch shows the retry notice; the retry starts the game');
+
+  // A browser whose storage refuses every write: one notice, the game plays on.
+  const refusing = await browser.newContext({ viewport: VIEW, isMobile: true, hasTouch: true });
+  await refusing.addInitScript(() => {
+    Storage.prototype.setItem = function () { throw new DOMException('full', 'QuotaExceededError'); };
+  });
+  const refused = await refusing.newPage();
+  refused.on('pageerror', (e) => errors.push(String(e)));
+  await refused.goto(base);
+  await waitForGame(refused);
+  const saving = refused.locator('#notice');
+  await saving.waitFor({ state: 'visible', timeout: 30000 });
+  if (!/does not let the game save/.test(await saving.textContent())) fail('no notice when the storage refuses');
+  if (!(await call(refused, 'tn_web_started', 'number', [], []))) fail('the game did not start without storage');
+  await refusing.close();
+  console.log('browser test: refused storage shows one notice and the game runs');
+
   if (errors.length) fail('page errors: ' + errors.join('; '));
   console.log('browser test: passed (screenshots in ' + shots + ')');
 } finally {
