@@ -2,6 +2,7 @@
 
 #include "game/game_manager.h"
 #include "platform/analytics/debug_log_controller.h"
+#include "platform/sound/common.h"
 
 namespace {
 GameManager* Live() { return GameManager::Instance.get(); }
@@ -75,3 +76,7 @@ int32_t GameFlowHooks::TaskType() const {
 }
 
 void GameFlowHooks::MarkEndTutorial(int32_t level) { DebugLogController::markEndTutorial(level); }
+
+bool GameFlowHooks::IsAdsRemoved() const { return Common::IsAdsRemoved(); }
+
+bool GameFlowHooks::IsAdsReallyVisible() const { return Common::IsAdsReallyVisible(); }

@@ -11,6 +11,7 @@
 #include "core/item_looks.h"
 #include "core/item_type.h"
 #include "engine/prefab.h"
+#include "tools/level_gen/dressing_builder.h"
 #include "tools/level_gen/level_builder.h"
 #include "tools/level_gen/models.h"
 #include "tools/level_gen/report.h"
@@ -287,6 +288,14 @@ bool Generate(const fs::path& root, const fs::path& sprites, Files& out, std::os
     out["prefabs/level/level" + std::to_string(l.number) + ".prefab"] = engine::FormatTreeJson(built.prefab);
     wardrobeRows.insert(wardrobeRows.end(), built.wardrobeRows.begin(), built.wardrobeRows.end());
     if (report) PrintReport(*report, l, built);
+  }
+  {
+    const DressingDesc dressing = DressingLevel();
+    BuiltDressing built = BuildDressing(dressing, sizes, looks);
+    out["prefabs/level/level" + std::to_string(dressing.number) + ".prefab"] =
+        engine::FormatTreeJson(built.prefab);
+    ++written;
+    if (report) *report << "level" << dressing.number << ": dressing, " << dressing.forms << " forms\n";
   }
   for (int n = 1; n <= 30; ++n)
     basketRows.push_back(Json{{"key", "level" + std::to_string(n)}, {"TaskTime", 30 + 10 * ((n - 1) % 5)}});
