@@ -21,7 +21,7 @@ done
 
 # Packages: the compiler, its JavaScript parser, the browser for the tests.
 need=()
-for p in emscripten node-acorn vorbis-tools; do
+for p in emscripten node-acorn vorbis-tools optipng; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 # Node.js with npm (for the pinned C sources below); a machine that already
@@ -60,9 +60,10 @@ JOBS=${JOBS:-$(nproc)}
 bash "$ROOT/scripts/setup.sh"
 [ -f "$ROOT/build/build.ninja" ] || cmake --preset default >/dev/null
 cmake --build "$ROOT/build" -j "$JOBS" --target assets
-# The first download and the rest (sounds as Ogg Vorbis, from oggenc).
+# The first download and the rest (sounds as Ogg Vorbis from oggenc,
+# pictures recompressed by optipng).
 python3 "$ROOT/scripts/web_content.py" "$ROOT/build/assets" "$ROOT/app/web/later-content.txt" "$OUT"
-emcmake cmake -S "$ROOT" -B "$OUT/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTN_WEB_DEPS="$DEPS" -DTN_WEB_OUT="$OUT" \
+emcmake cmake -S "$ROOT" -B "$OUT/cmake" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DTN_WEB_DEPS="$DEPS" -DTN_WEB_OUT="$OUT" \
   -DTN_WEB_CONTENT="$OUT/content" >/dev/null
 cmake --build "$OUT/cmake" -j "$JOBS" --target tidynest_web
 cmake --build "$OUT/cmake" --target web_page

@@ -8,7 +8,8 @@
                            "start", "end"}]}, paths below the content root)
 
 Sounds go over the network as Ogg Vorbis (oggenc, quality 3) in place of
-the generators' WAV files; the game reads either.
+the generators' WAV files; the game reads either. Pictures are recompressed
+losslessly (optipng), when it is there.
 
   python3 scripts/web_content.py CONTENT_ROOT LATER_LIST OUT
 """
@@ -25,6 +26,17 @@ def patterns(path):
         return [line.strip() for line in f if line.strip() and not line.startswith("#")]
 
 
+def optimise_pngs(folder):
+    optipng = shutil.which("optipng")
+    if not optipng:
+        return
+    pngs = []
+    for dirpath, _, filenames in os.walk(folder):
+        pngs += [os.path.join(dirpath, n) for n in filenames if n.endswith(".png")]
+    for i in range(0, len(pngs), 40):
+        subprocess.run([optipng, "-quiet", "-o1", "-strip", "all"] + pngs[i:i + 40], check=True)
+
+
 def main():
     root, later_list, out = sys.argv[1:4]
     later = patterns(later_list)
@@ -32,6 +44,11 @@ def main():
     shutil.rmtree(first_dir, ignore_errors=True)
     os.makedirs(first_dir)
     oggenc = shutil.which("oggenc")
+    staged = os.path.join(out, "content-staged")
+    shutil.rmtree(staged, ignore_errors=True)
+    shutil.copytree(root, staged)
+    optimise_pngs(staged)
+    root = staged
     packed = []
     blob = bytearray()
     for dirpath, dirnames, filenames in os.walk(root):
@@ -62,6 +79,7 @@ def main():
         f.write(blob)
     with open(os.path.join(out, "tidynest-later.json"), "w") as f:
         json.dump({"files": packed}, f, indent=0)
+    shutil.rmtree(staged, ignore_errors=True)
     print(f"web: {len(packed)} files ({len(blob) // 1024} KB) fetched after the start")
     return 0
 

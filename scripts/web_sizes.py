@@ -15,7 +15,7 @@ TOTAL_BUDGET = 12 * 1024 * 1024
 # What the page loads before the game's first frame; everything else in the
 # folder (bundles fetched later) counts toward the whole game only.
 FIRST = ["index.html", "tidynest.js", "tidynest.wasm", "tidynest.data"]
-SKIP = {"_deps", "cmake", "content", "shots"}
+SKIP = {"_deps", "cmake", "content", "content-staged", "shots"}
 
 
 def gz(path):

@@ -26,6 +26,7 @@
 #include "app/bot/scene_probe.h"
 #include "app/web/web_bot.h"
 #include "app/web/web_host.h"
+#include "app/web/web_native.h"
 #include "core/core_components.h"
 #include "core/fixture_scene.h"
 #include "engine/engine.h"
@@ -37,10 +38,12 @@
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
 #include "game/game_manager.h"
+#include "game/stored_keys.h"
 #include "platform/boot/application_scene.h"
 #include "platform/boot/qs_application.h"
 #include "platform/consent/consent_components.h"
 #include "platform/host/desktop_host.h"
+#include "platform/native/vt_native_h5.h"
 #include "platform/sound/qs_sound2d.h"
 
 namespace fs = std::filesystem;
@@ -197,8 +200,8 @@ int main() {
   std::unique_ptr<engine::PrefsStore> prefs = OpenPrefs(p.bench);
   if (p.bench) {
     // Level 3 after the guided levels, with the first-time prompts already seen.
-    prefs->SetInt("TidyNest_PlayerLevel", 3);
-    prefs->SetInt("TidyNest_NoviceGuidance", 1);
+    prefs->SetInt(kPlayerLevel.key, 3);
+    prefs->SetInt(kNoviceGuidance.key, 1);
   }
 
   engine::EngineConfig config;
@@ -235,10 +238,11 @@ int main() {
   e.SetPrefs(std::move(prefs));
   const AdsMode ads = ParseAdsMode(adsText).value_or(botLevels > 0 ? AdsMode::Instant : AdsMode::Overlay);
   HostActivity::SetCurrent(MakeWebHost(ads, kDataDir));
+  if (auto* web = dynamic_cast<VTNative_H5*>(&VTNative::Instance())) web->transport = WebNativeTransport();
   p.scene = scene;
   // A new player's first level needs only the first download; any other
   // start waits for the rest (the page fetches it at once).
-  const int storedLevel = engine::PlayerPrefs::GetInt(GameManager::levelSaveKey, 1);
+  const int storedLevel = ReadInt(kPlayerLevel);
   if (storedLevel <= 1 && !p.bench) StartGame();
   engine::Debug::LogWarning(std::string("TidyNest: ads ") + ToString(ads) + ", stored level " +
                             std::to_string(storedLevel) +
