@@ -1,6 +1,7 @@
 // The ad-recording scenes in the real binary, started with --scene: the
-// closet, the restart button and the basket row are on the screen, and from
-// 10 s the nine boxes on the floor vanish one a second, left to right.
+// closet, the restart button and the basket row are on the screen (the
+// basket's boxes inside its frame), and from 10 s the nine boxes on the
+// floor vanish one a second, left to right.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -94,6 +95,29 @@ TEST_P(E2EAdScene, ShowsItsClosetAndHidesTheNineBoxesOneAfterAnother) {
   // After the ninth second of the sequence, none is left; the closet stays.
   EXPECT_LT(ColourfulPixels(*after, c, 40, 500), (left + right) / 20);
   EXPECT_EQ(At(*after, 270, 300).r, At(*before, 270, 300).r);
+}
+
+// The basket's shoe boxes lie inside its frame, at most a few layers high:
+// between the top of the row and the frame's sign there is only the row's
+// plain ground, no box standing out of the basket.
+TEST_P(E2EAdScene, TheBasketsBoxesStayInsideItsFrame) {
+  const std::shared_ptr<engine::Texture2D> shot = ShotAt("2");
+  ASSERT_TRUE(shot);
+  ASSERT_EQ(shot->height(), 1080);
+  const Rgb ground = At(*shot, 40, 1040);
+  int above = 0, inside = 0;
+  for (int x = 150; x < 390; x += 2) {
+    for (int y = 815; y < 925; y += 2) {
+      const Rgb p = At(*shot, x, y);
+      above += std::abs(p.r - ground.r) + std::abs(p.g - ground.g) + std::abs(p.b - ground.b) > 40;
+    }
+    for (int y = 965; y < 1060; y += 2) {
+      const Rgb p = At(*shot, x, y);
+      inside += std::abs(p.r - ground.r) + std::abs(p.g - ground.g) + std::abs(p.b - ground.b) > 40;
+    }
+  }
+  EXPECT_EQ(above, 0) << "boxes pile up over the basket's frame";
+  EXPECT_GT(inside, 1000) << "no boxes in the basket";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, E2EAdScene,

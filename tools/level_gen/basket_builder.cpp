@@ -42,10 +42,14 @@ struct TokenStyle {
 };
 
 constexpr float kTokenSpan = 6.4f;  // the width tokens may take inside the frame
+// Lying tokens pile at most this many layers high while they can still be made
+// smaller: a taller pile stands out of the frame, over the row's upper edge.
+constexpr int kMaxLayers = 4;
+constexpr float kSmallestSpan = 2.0f;  // the largest side of the smallest token
 
-TokenStyle StyleOf(Vector3 natural, bool hangs) {
+TokenStyle StyleAt(Vector3 natural, bool hangs, float span) {
   const float biggest = std::max({natural.x, natural.y, natural.z, 0.01f});
-  const float s = std::min(2.0f, (hangs ? 4.6f : 3.4f) / biggest);
+  const float s = std::min(2.0f, span / biggest);
   TokenStyle st;
   st.size = natural * s;
   st.stepX = hangs ? st.size.x * 0.8f + 0.1f : st.size.x + 0.2f;
@@ -53,6 +57,19 @@ TokenStyle StyleOf(Vector3 natural, bool hangs) {
   st.rows = st.size.z <= 1.1f ? 2 : 1;
   st.stepZ = st.size.z + 0.25f;
   st.lift = hangs ? 0.35f : st.size.y * 0.9f;
+  return st;
+}
+
+// The style for `count` tokens: hanging ones at their size, lying ones made
+// smaller, a tenth at a time, until they pile no higher than kMaxLayers.
+TokenStyle StyleOf(Vector3 natural, bool hangs, int count) {
+  if (hangs) return StyleAt(natural, true, 4.6f);
+  float span = 3.4f;
+  TokenStyle st = StyleAt(natural, false, span);
+  while ((count + st.cols * st.rows - 1) / (st.cols * st.rows) > kMaxLayers && span * 0.9f >= kSmallestSpan) {
+    span *= 0.9f;
+    st = StyleAt(natural, false, span);
+  }
   return st;
 }
 
@@ -70,7 +87,7 @@ Json Tokens(const BasketDesc& b, const std::string& id, const TokenLooks& looks)
   Json items = Node("Items", id, Transform({0, 0, 0}), kBasketLayer);
   std::optional<TokenLook> first = looks ? looks(b.kind, 1) : std::nullopt;
   const bool hangs = first && first->size.x > first->size.z * 1.01f && first->size.y >= 2.5f;
-  const TokenStyle st = StyleOf(first ? first->size : Vector3(1, 1, 1), hangs);
+  const TokenStyle st = StyleOf(first ? first->size : Vector3(1, 1, 1), hangs, b.count);
   const int perLayer = st.cols * st.rows;
   for (int i = 0; i < b.count; ++i) {
     const int layer = i / perLayer, inLayer = i % perLayer;
