@@ -1,7 +1,8 @@
 // Headless screenshots (EGL) of the skins store and the skin collection: the
 // popup sits where its layout puts it over the dimmed game, each card and
 // slot shows its skin picture inside its frame, and the texts (title, skin
-// names, prices) are drawn inside the rectangles their layout gives them.
+// names, prices) are drawn inside the rectangles their layout gives them;
+// a skin's picture is in the colour its name says ("Golden Towel": gold).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "skins_fixture.h"
+#include "tools/skin_themes.h"
 
 namespace {
 
@@ -200,3 +202,29 @@ TEST_F(SkinsScreenshotTest, TheCollectionShowsItsSlotsWithPicturesAndPrices) {
 }
 
 }  // namespace
+
+// The skin's picture on a slot is drawn in its theme's colour, the theme its
+// name starts with and its models are painted in: a "Mint" skin shows mint,
+// a "Night Sky" one navy.
+TEST_F(SkinsScreenshotTest, EverySlotsPictureIsInTheColourOfItsName) {
+  AchievementPanel& panel = OpenPanel();
+  auto shot = Shot("collection_colours");
+  ASSERT_TRUE(shot);
+  engine::Transform* content = panel.transform().Find(AchievementPanel::kSlotsPath);
+  ASSERT_NE(content, nullptr);
+  ASSERT_EQ(content->childCount(), AchievementPanel::kSlotCount);
+  for (int k = 0; k < 9; ++k) {
+    const skin_themes::Theme& theme = skin_themes::ThemeOf(k + 1);
+    SCOPED_TRACE("slot " + std::to_string(k) + ", " + theme.name);
+    engine::Transform* slot = content->GetChild(k);
+    const engine::Text* name = slot->Find("Name")->gameObject().GetComponent<engine::Text>();
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text().rfind(theme.name, 0), 0u) << name->text();
+    const engine::Rect r = ScreenRect(*slot->Find("Icon"));
+    const engine::Rect inner{r.x + r.width * 0.2f, r.y + r.height * 0.2f, r.width * 0.6f, r.height * 0.6f};
+    const Color32 main = ToColor32(theme.main);
+    EXPECT_GT(Count(*shot, inner, [main](Color32 c) { return Near(c, main, 36); }),
+              inner.width * inner.height * 0.12f)
+        << name->text() << " is not drawn in " << int(main.r) << "," << int(main.g) << "," << int(main.b);
+  }
+}

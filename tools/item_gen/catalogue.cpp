@@ -114,19 +114,6 @@ constexpr Row kRows[] = {
 // clang-format on
 static_assert(std::size(kRows) == kItemTypeCount);
 
-constexpr Theme kThemes[] = {
-    {"Floral", {0.98f, 0.66f, 0.80f}, {0.70f, 0.90f, 0.62f}, {1.00f, 0.93f, 0.55f}},
-    {"Denim", {0.42f, 0.58f, 0.85f}, {0.95f, 0.85f, 0.55f}, {0.75f, 0.84f, 0.96f}},
-    {"Polka Dot", {0.95f, 0.45f, 0.50f}, {0.99f, 0.97f, 0.95f}, {0.99f, 0.97f, 0.95f}},
-    {"Striped", {0.35f, 0.45f, 0.75f}, {0.99f, 0.98f, 0.96f}, {0.96f, 0.40f, 0.42f}},
-    {"Pastel", {0.80f, 0.78f, 0.98f}, {1.00f, 0.85f, 0.90f}, {0.70f, 0.93f, 0.86f}},
-    {"Golden", {0.98f, 0.80f, 0.35f}, {1.00f, 0.95f, 0.75f}, {0.90f, 0.62f, 0.25f}},
-    {"Night Sky", {0.25f, 0.28f, 0.55f}, {0.98f, 0.92f, 0.55f}, {0.55f, 0.50f, 0.85f}},
-    {"Cherry", {0.85f, 0.20f, 0.30f}, {0.45f, 0.75f, 0.35f}, {1.00f, 0.80f, 0.82f}},
-    {"Mint", {0.55f, 0.92f, 0.78f}, {0.99f, 0.99f, 0.97f}, {0.40f, 0.70f, 0.60f}},
-    {"Leopard", {0.90f, 0.68f, 0.38f}, {0.40f, 0.28f, 0.20f}, {0.99f, 0.88f, 0.62f}},
-};
-
 }  // namespace
 
 KindLook LookOf(ItemType kind) {
@@ -187,11 +174,6 @@ bool Hangs(Family family) {
 }
 
 Color Pastel(int index) { return kPastels[((index % kPastelCount) + kPastelCount) % kPastelCount]; }
-
-const Theme& ThemeOf(int skinIndex) {
-  const int n = static_cast<int>(std::size(kThemes));
-  return kThemes[(((skinIndex - 1) % n) + n) % n];
-}
 
 std::string NounOf(const std::string& remark) {
   std::string text = remark;

@@ -7,6 +7,7 @@
 #include "core/item_looks.h"
 #include "core/item_type.h"
 #include "engine/math.h"
+#include "tools/skin_themes.h"
 
 namespace item_gen {
 
@@ -74,11 +75,8 @@ inline constexpr int kPastelCount = 12;
 
 // A skin's colour theme (its number among all skins decides it): the name
 // it gives the skin and the three colours of its model.
-struct Theme {
-  const char* name;
-  engine::Color main, trim, accent;
-};
-const Theme& ThemeOf(int skinIndex);
+using skin_themes::Theme;
+using skin_themes::ThemeOf;
 
 // "Long Dress" from the items table's remark "long dress"; "T-Shirt" from
 // "folded t-shirt".

@@ -9,6 +9,7 @@
 
 #include "core/item_basket.h"
 #include "core/item_type.h"
+#include "tools/skin_themes.h"
 #include "tools/sprite_gen/palette.h"
 #include "tools/sprite_gen/sprites.h"
 
@@ -39,9 +40,18 @@ std::string FamilyOfKind(const std::string& kindName) {
   return path.substr(std::string(kIconPrefix).size());
 }
 
-// Skin colourways: a hue per skin number.
-const uint32_t kSkinColors[] = {0xf7a1b5, 0x8ec9f0, 0x8fd9b6, 0xffd96b,
-                                0xc6b3ec, 0xf58a7a, 0x7fc8a9, 0xffb36b};
+// A skin's icon colour and pattern: those of its theme, which also names it
+// and paints its models; a row without a number is plain grey.
+Rgba SkinColor(const nlohmann::json& row) {
+  if (!row.contains("index") || !row["index"].is_number_integer()) return kGrey;
+  const engine::Color c = skin_themes::ThemeOf(row["index"].get<int>()).main;
+  return {c.r, c.g, c.b, 1};
+}
+int SkinPattern(const nlohmann::json& row) {
+  if (!row.contains("index") || !row["index"].is_number_integer()) return 0;
+  // DrawItemPictogram's patterns: 0 plain, 1 stripes, 2 dots, 3 gingham.
+  return static_cast<int>(skin_themes::ThemeOf(row["index"].get<int>()).pattern);
+}
 }  // namespace
 
 void DrawItemIcons(SpriteOut& out) {
@@ -71,7 +81,6 @@ bool DrawSkinIcons(SpriteOut& out, const std::string& skinTable) {
     std::string key = row["key"];
     size_t cut = key.rfind('_');
     std::string kind = cut == std::string::npos ? key : key.substr(0, cut);
-    int number = cut == std::string::npos ? 0 : std::atoi(key.c_str() + cut + 1);
     std::string path = "UI/Skin/icon_" + key;
     if (row.contains("iconPath") && row["iconPath"].is_string() &&
         !row["iconPath"].get<std::string>().empty())
@@ -82,11 +91,7 @@ bool DrawSkinIcons(SpriteOut& out, const std::string& skinTable) {
     tile.outline = kWoodLight;
     tile.gloss = 0;
     DrawSoft(img, RoundRect(80, 78, 70, 70, 24), tile);
-    size_t colors = sizeof(kSkinColors) / sizeof(kSkinColors[0]);
-    uint32_t hash = 2166136261u;  // FNV-1a of the key: the same colour every build
-    for (unsigned char ch : key) hash = (hash ^ ch) * 16777619u;
-    Rgba color = Hex(kSkinColors[hash % colors]);
-    DrawItemPictogram(img, FamilyOfKind(kind), 80, 78, 108, color, number);
+    DrawItemPictogram(img, FamilyOfKind(kind), 80, 78, 108, SkinColor(row), SkinPattern(row));
     out.Save(img, path);
   }
   return true;
