@@ -4,6 +4,7 @@
 #include "game/game_helper_components.h"
 #include "game/game_manager.h"
 #include "game/menu_buttons.h"
+#include "game/princess_popup.h"
 #include "game/settings_panel.h"
 #include "game/skins_store.h"
 #include "game/success.h"
@@ -14,6 +15,7 @@
 void RegisterGameComponents() {
   engine::ComponentRegistry::Register<GameManager>();
   engine::ComponentRegistry::Register<Finger>();
+  engine::ComponentRegistry::Register<PrincessPopup>();
   RegisterGameHelperComponents();
   RegisterSuccessComponents();
   RegisterMenuButtonComponents();

@@ -2,6 +2,7 @@
 
 #include "game/game_manager.h"
 #include "game/novice_guidance.h"
+#include "game/princess_popup.h"
 #include "game/skins_store.h"
 #include "platform/sound/common.h"
 
@@ -100,6 +101,8 @@ int32_t GameFlowHooks::TaskType() const {
 std::vector<ItemsStoreTemplate> GameFlowHooks::PurchasedItems() const { return SkinsStore::purchasedItems; }
 
 void GameFlowHooks::ClearPurchasedItems() { SkinsStore::purchasedItems.clear(); }
+
+bool GameFlowHooks::PrincessPopupOpen() const { return PrincessPopup::Instance.get() != nullptr; }
 
 bool GameFlowHooks::IsAdsRemoved() const { return Common::IsAdsRemoved(); }
 

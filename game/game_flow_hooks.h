@@ -40,6 +40,7 @@ class GameFlowHooks final : public IGameManager {
   int32_t TaskType() const override;
   std::vector<ItemsStoreTemplate> PurchasedItems() const override;
   void ClearPurchasedItems() override;
+  bool PrincessPopupOpen() const override;
   bool IsAdsRemoved() const override;
   bool IsAdsReallyVisible() const override;
 };

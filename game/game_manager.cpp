@@ -36,6 +36,7 @@
 #include "engine/ui/text.h"
 #include "game/game_flow_hooks.h"
 #include "game/novice_guidance.h"
+#include "game/princess_popup.h"
 #include "game/stored_keys.h"
 #include "game/stored_progress.h"
 #include "game/utils.h"
@@ -241,11 +242,7 @@ void GameManager::InitLevel() {
   // The level countdown restarts here once it exists.
 }
 
-bool GameManager::PrincessOfferApplies(int32_t n) {
-  if (n == showPrincessLevel) return false;
-  if (ReadInt(kPrincessLevelTaken.For(n)) == 1) return false;
-  return n >= 3 && n <= 29 && n % 2 == 1;
-}
+bool GameManager::PrincessOfferApplies(int32_t n) { return PrincessPopup::CanShow(n); }
 
 LevelController* GameManager::LoadLevelPrefab(const std::string& path) {
   std::shared_ptr<engine::Prefab> prefab = ResourcesManager::Load<engine::Prefab>(path, false);

@@ -210,6 +210,10 @@ engine::Routine AutoPlayer::StartLevel() {
       co_return;
     }
     if (c->state == LevelState::MoveCamera) break;
+    if (PrincessOfferOpen()) {
+      co_await AnswerPrincessOffer();
+      continue;
+    }
     if (tapped && Now() - tappedAt > kRetrySeconds) tapped = false;
     if (!tapped) {
       if (std::optional<Vector2> p = TapPoint("TapToStart")) {
