@@ -24,7 +24,10 @@ namespace {
 
 using game_fixture::GameTest;
 
-class PrincessPopupTest : public GameTest {};
+class PrincessPopupTest : public GameTest {
+ protected:
+  PrincessPopupTest() { PrincessPopup::ClearShowed(); }
+};
 
 TEST_F(PrincessPopupTest, OnlyOddLevelsFromThreeToTwentyNineOfferTheirBonusLevel) {
   struct Case {
