@@ -3,6 +3,7 @@
 #include "game/game_manager.h"
 #include "game/menu_buttons.h"
 #include "game/success.h"
+#include "game/task_components.h"
 #include "platform/ads/ads_components.h"
 #include "platform/analytics/analytics_components.h"
 #include "platform/consent/consent_components.h"
@@ -12,6 +13,7 @@ void RegisterGameComponents() {
   RegisterGameHelperComponents();
   RegisterSuccessComponents();
   RegisterMenuButtonComponents();
+  RegisterTaskComponents();
   // The consent button of the HUD and the consent scene.
   RegisterConsentComponents();
   // The game scene carries the analytics and ad-callback objects.

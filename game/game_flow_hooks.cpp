@@ -1,6 +1,8 @@
 #include "game/game_flow_hooks.h"
 
+#include "engine/transform.h"
 #include "game/game_manager.h"
+#include "game/time_challenge.h"
 #include "platform/analytics/debug_log_controller.h"
 
 namespace {
@@ -72,6 +74,19 @@ bool GameFlowHooks::InTask() const {
 int32_t GameFlowHooks::TaskType() const {
   GameManager* gm = Live();
   return gm ? gm->taskType : 0;
+}
+
+void GameFlowHooks::SetInTask(int32_t type) {
+  if (GameManager* gm = Live()) gm->SetInTask(type);
+}
+
+void GameFlowHooks::ShowTimer(int32_t time) {
+  if (GameManager* gm = Live()) gm->ShowTimer(time);
+}
+
+void GameFlowHooks::ShowTimeChallenge(bool isWardrobe, std::function<void()> callBack) {
+  GameManager* gm = Live();
+  TimeChallenge::Show(gm ? gm->ui.get() : nullptr, isWardrobe, std::move(callBack));
 }
 
 void GameFlowHooks::MarkEndTutorial(int32_t level) { DebugLogController::markEndTutorial(level); }

@@ -32,8 +32,10 @@
 #include "engine/ui/raw_image_raycast.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/count_down.h"
 #include "game/game_flow_hooks.h"
 #include "game/stored_progress.h"
+#include "game/task_components.h"
 #include "game/utils.h"
 #include "platform/analytics/analytics_keys.h"
 #include "platform/analytics/debug_log_controller.h"
@@ -70,6 +72,7 @@ void GameManager::ResetStatics() {
   Sound = true;
   Music = true;
   lastPlaySoundTime = 0;
+  ResetTaskStatics();
 }
 
 void GameManager::LoadTemplate() {
@@ -162,7 +165,10 @@ void GameManager::Start() {
   restartClicked = false;
 }
 
-void GameManager::Update() { FitBasketTexture(); }
+void GameManager::Update() {
+  FitBasketTexture();
+  UpdateTask();
+}
 
 void GameManager::OnDestroy() {
   if (TopGdprTips* notice = TopGdprTips::Inst.get()) notice->RemoveOutGameLevelEnd();
@@ -227,7 +233,8 @@ void GameManager::InitLevel() {
       FirebaseLog::GameLevel(FirebaseLog::gameLevels, shown);
     }
   }
-  // The level countdown restarts here once it exists.
+  if (engine::PlayerPrefs::GetInt("isStart", 0) == 1 && !PrincessOfferApplies(shown))
+    CountDown::StartCuntDown();
 }
 
 bool GameManager::PrincessOfferApplies(int32_t n) {
@@ -299,9 +306,8 @@ void GameManager::InitProgress() {
 
 void GameManager::OnTapToStartClicked() {
   const int32_t isStart = engine::PlayerPrefs::GetInt("isStart", 0);
-  engine::PlayerPrefs::SetInt("CuntDown", 1);
   const int32_t isOpenLog = ReadInt(kIsOpenLog);
-  // The level countdown restarts here once it exists.
+  CountDown::StartCuntDown();
   if (isStart == 0) {
     if (isOpenLog == 1) DebugLogController::markGameStart();
     engine::PlayerPrefs::SetInt("isStart", 1);

@@ -1,5 +1,6 @@
-// The HUD buttons that open the level selection and the achievements panel.
-// Until those panels exist, they give the common button feedback only: a
+// The HUD buttons that open the level selection (game/selectlevel.h) and the
+// achievements panel. Until a panel exists, its button gives the common
+// button feedback only: a
 // press scales the button to 0.875 and a release back to 1 (0.15 s each);
 // a click gives haptic feedback and the button sound.
 #pragma once
@@ -20,15 +21,6 @@ class MenuButton : public engine::Component,
  protected:
   // What the click opens.
   virtual void Open() = 0;
-};
-
-// Opens the level selection.
-class Selectlevel : public MenuButton {
-  TN_COMPONENT(Selectlevel)
-
- protected:
-  // The level panel comes with the menus.
-  void Open() override {}
 };
 
 // Opens the achievements panel.

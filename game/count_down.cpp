@@ -1,0 +1,89 @@
+#include "game/count_down.h"
+
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/player_prefs.h"
+#include "engine/serialize.h"
+#include "engine/ui/text.h"
+#include "game/game_manager.h"
+#include "game/get_more_time_total.h"
+#include "game/task_keys.h"
+
+void CountDown::Serialize(engine::Archive& ar) { ar("Text", Text); }
+
+void CountDown::Start() {
+  if (Instance && Instance.get() != this) {
+    engine::Destroy(gameObject());
+    return;
+  }
+  Instance = this;
+  engine::DontDestroyOnLoad(gameObject());
+  Show(CurrentBudget());
+  StartCoroutine(Tick());
+}
+
+void CountDown::OnDestroy() {
+  if (Instance.get() == this) Instance = nullptr;
+}
+
+int32_t CountDown::LevelBudget(int32_t displayedLevel) {
+  const std::string key = LeveTimeKey(displayedLevel);
+  const int32_t seconds = engine::PlayerPrefs::GetInt(key, kLeveTimeDefault);
+  if (seconds >= 0) return seconds;
+  engine::Debug::LogWarning("CountDown: the stored " + key + " is " + std::to_string(seconds) +
+                            "; the level has no countdown");
+  return kLeveTimeDefault;
+}
+
+int32_t CountDown::CurrentBudget() { return LevelBudget(ReadInt(kCurrentv)); }
+
+int32_t CountDown::SecondsLeft() {
+  const int32_t t = ReadInt(kCuntDownTime);
+  if (t >= 0) return t;
+  engine::Debug::LogWarning("CountDown: the stored " + std::string(kCuntDownTime.key) + " is " +
+                            std::to_string(t) + "; taken as " + std::to_string(kCuntDownTime.defaultValue));
+  WriteInt(kCuntDownTime, kCuntDownTime.defaultValue);
+  return kCuntDownTime.defaultValue;
+}
+
+void CountDown::StartCuntDown() {
+  const int32_t budget = CurrentBudget();
+  WriteInt(kCuntDown, 1);
+  WriteInt(kCuntDownTime, budget);
+  ShowOnLabel(budget);
+}
+
+void CountDown::addTime(int32_t num) {
+  WriteInt(kCuntDownTime, num);
+  ShowOnLabel(num);
+}
+
+void CountDown::ShowOnLabel(int32_t seconds) {
+  if (CountDown* c = Instance.get()) c->Show(seconds);
+}
+
+void CountDown::Show(int32_t seconds) {
+  if (engine::Text* t = Text.get()) t->SetText(std::to_string(seconds));
+}
+
+engine::Routine CountDown::Tick() {
+  co_await engine::WaitForSeconds(1.0f);
+  for (;;) {
+    if (ReadInt(kCuntDown) == 1) {
+      if (int32_t t = SecondsLeft(); t > 0) {
+        --t;
+        Show(t);
+        WriteInt(kCuntDownTime, t);
+        if (t == 0) {
+          engine::Debug::Log("CountDown: time is up on level " + std::to_string(ReadInt(kCurrentv)));
+          GameManager* gm = GameManager::Instance.get();
+          GetMoreTimeTotal::Show(gm ? gm->ui.get() : nullptr, {});
+        }
+      }
+    }
+    co_await engine::WaitForSeconds(1.0f);
+  }
+}
