@@ -34,7 +34,7 @@ int32_t CountDown::LevelBudget(int32_t displayedLevel) {
   const int32_t seconds = engine::PlayerPrefs::GetInt(key, kLeveTimeDefault);
   if (seconds >= 0) return seconds;
   engine::Debug::LogWarning("CountDown: the stored " + key + " is " + std::to_string(seconds) +
-                            "; the level has no countdown");
+                            "; taken as " + std::to_string(kLeveTimeDefault));
   return kLeveTimeDefault;
 }
 

@@ -33,8 +33,8 @@ class CountDown : public engine::Component {
   // `num` seconds left from now on.
   static void addTime(int32_t num);
 
-  // The budget of displayed level n: the stored "leveTime{n}", or 0 (with a
-  // log line) when it is negative.
+  // The budget of displayed level n: the stored "leveTime{n}" (100 when
+  // absent), or 100 with a log line when it is negative.
   static int32_t LevelBudget(int32_t displayedLevel);
   // The budget of the level in "currentv".
   static int32_t CurrentBudget();

@@ -26,6 +26,18 @@ constexpr float kTimerShownX = -100.0f;
 constexpr float kTimerHideShift = 200.0f;
 constexpr float kTimerSlideTime = 0.25f;
 const engine::Vector3 kParkedSkipButton{110, -524, 0};
+
+// The basket the task runs on: the current one, or the row's basket whose
+// lock was opened once the current one let go (an emptied basket may be
+// let go before the timer has slid in).
+ItemBasket* TaskBasket(LevelController* c) {
+  ItemBasket* current = c ? c->curBasket.get() : nullptr;
+  if (current && current->task) return current;
+  if (BasketController* row = c ? c->basketController.get() : nullptr)
+    for (const auto& b : row->baskets)
+      if (b && b->task && b->tasked) return b.get();
+  return current;
+}
 }  // namespace
 
 void GameManager::SetInTask(int32_t type) {
@@ -80,8 +92,7 @@ void GameManager::UpdateTask() {
     --taskTime;
     if (engine::Text* label = timerText.get()) label->SetText(std::to_string(taskTime));
   }
-  LevelController* c = levelController.get();
-  ItemBasket* basket = c ? c->curBasket.get() : nullptr;
+  ItemBasket* basket = TaskBasket(levelController.get());
   if (taskType == kBasketTask && basket && basket->LastCount == 0) {
     startTiming = false;
     OnTaskOver(true);

@@ -6,16 +6,17 @@
 #include <string>
 
 #include "platform/ads/ad_keys.h"
+#include "platform/boot/remote_config.h"
 
 // Seconds left on the level countdown (it runs while "CuntDown" is 1).
 inline constexpr StoredIntKey kCuntDownTime{"CuntDownTime", 0};
 // The displayed number of the ordinary level being played (1..120).
 inline constexpr StoredIntKey kCurrentv{"currentv", 0};
-// The countdown budget of displayed level n, in seconds: "leveTime" + n.
-inline constexpr const char* kLeveTimePrefix = "leveTime";
-inline constexpr int32_t kLeveTimeDefault = 0;
+// The countdown budget of displayed level n, in seconds ("leveTime" + n,
+// written by the boot from the remote configuration).
+inline constexpr int32_t kLeveTimeDefault = remote_config::kDefaultLevelSeconds;
 inline std::string LeveTimeKey(int32_t displayedLevel) {
-  return kLeveTimePrefix + std::to_string(displayedLevel);
+  return remote_config::kLevelTimeKeyPrefix + std::to_string(displayedLevel);
 }
 // 1 once the timed task of stored level n (1..30) was won, 0 after it was
 // lost: "WardrobeTask_" + n.

@@ -7,7 +7,9 @@
 // offered. Asked to, it also plays revert mode once: it presses the revert
 // button, drags over the items it placed last until the first star goes
 // out, presses it again and places them again. The desktop host's test ads
-// it waits out and closes through their close controls. It reads the scene
+// it waits out and closes through their close controls. When a countdown
+// runs out it takes the more-time offer (the level's or a basket task's),
+// and it lets a task announcement close before it drags on. It reads the scene
 // only to aim and to wait.
 //
 // It lives on an object of its own that survives scene loads. Every wait
@@ -86,6 +88,10 @@ class AutoPlayer : public engine::Component {
   engine::Routine WaitFor(const std::function<bool()>* done);
   static bool TestAdShowing();
   engine::Routine CloseTestAd();
+  // A more-time offer or a task announcement covers the screen.
+  static bool TimePopupShowing();
+  // Takes the more-time offer that shows, or waits for the announcement to close.
+  engine::Routine HandleTimePopup();
   engine::Routine WaitForSettledCamera();
 
   // Input, as the window would feed it (and the mark of progress).
@@ -122,6 +128,8 @@ class AutoPlayer : public engine::Component {
   std::vector<Placed> sentBack_;  // sent back in revert mode, in placing order
   int dragEnd_ = 0;
   bool revertNow_ = false;        // the first star asks for revert mode
+  bool popupNow_ = false;         // a time popup came up during a drag
+  bool handlingPopup_ = false;    // HandleTimePopup runs (its own waits leave popups alone)
   bool revertDone_ = false;       // revert mode has been played (once per run)
   std::vector<int> startCounts_;  // items in each basket when the level began
   float totalWeight_ = 0;

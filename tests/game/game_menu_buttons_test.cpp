@@ -1,5 +1,6 @@
-// The level-selection and achievements buttons of the HUD: the common press
-// feedback and the button sound, and nothing else yet.
+// The achievements button of the HUD: the common press feedback and the
+// button sound, and nothing else yet (the level selection button's own
+// test is with the level selection).
 #include <gtest/gtest.h>
 
 #include "engine/input.h"
@@ -36,7 +37,7 @@ TEST_P(GameMenuButtonsTest, PressScalesDownReleaseScalesBackAndClickSounds) {
   EXPECT_EQ(gm.ui->childCount(), popups);
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, GameMenuButtonsTest, ::testing::Values("LevelSelect", "Achievement"),
+INSTANTIATE_TEST_SUITE_P(Buttons, GameMenuButtonsTest, ::testing::Values("Achievement"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param);
                          });

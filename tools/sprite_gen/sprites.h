@@ -28,6 +28,10 @@ void DrawPrincessPictures(SpriteOut& out, int count);
 void DrawParticleTextures(SpriteOut& out);
 // The consent pages, the top banner and the consent button ("UI/Gdpr/...").
 void DrawConsent(SpriteOut& out);
+// The timed tasks' popups and the basket lock ("UI/Task/...").
+void DrawTasks(SpriteOut& out);
+// The level selection's tiles, stars and buttons ("UI/StageSelect/...").
+void DrawStageSelect(SpriteOut& out);
 
 // Shared by the groups: a round button with a white pictogram.
 Image RoundButton(int size, Rgba color, const Shape& pictogram);
