@@ -24,6 +24,7 @@ struct Options {
   double screenshotAt = -1;        // simulated seconds; negative: when the run ends
   bot::BotOptions bot;             // --bot: the auto-player
   std::string ads;                 // --ads; empty: overlay in a window, instant headless
+  std::string consent;             // --consent; empty: the native bridge's test-mode answer
 };
 
 inline constexpr int kMaxScreenSide = 8192;

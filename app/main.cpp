@@ -37,9 +37,12 @@
 #include "game/game_manager.h"
 #include "platform/ads/ad_host_link.h"
 #include "platform/boot/application_scene.h"
+#include "platform/boot/boot_links.h"
 #include "platform/boot/qs_application.h"
-#include "platform/host/desktop_host.h"
 #include "platform/consent/consent_components.h"
+#include "platform/host/desktop_host.h"
+#include "platform/native/native_action.h"
+#include "platform/native/vt_native_android.h"
 #include "platform/sound/qs_sound2d.h"
 
 namespace fs = std::filesystem;
@@ -108,11 +111,13 @@ bool IsBootScene(const std::string& name) {
 }
 
 // A start in another scene than the boot scene skips the boot: the framework's
-// application object (sound manager, survives every load) and the tables
-// are set up directly, and the stored switches stay as they are.
+// application object (sound manager, survives every load), the native bridge's
+// links and the tables are set up directly; the bridge is not started (the
+// boot's step) and the stored switches stay as they are.
 void StartWithoutBoot() {
   engine::GameObject& host = engine::GameObject::Create(QSApplication::kHostName);
   host.AddComponent<QSApplication>();
+  boot_links::ConnectNativeBridge();
   QSSound2D::isLoadFromResources = true;
   GameManager::LoadTemplate();
 }
@@ -218,6 +223,11 @@ int Run(const Options& o) {
     ~HostReset() { HostActivity::SetCurrent(nullptr); }
   } hostReset;
   engine::Debug::Log(std::string("Ads: ") + ToString(adsMode));
+  // The native bridge runs in test mode; --consent gives its consent query an answer.
+  if (const std::optional<std::string> answer = DesktopConsentAnswer(o.consent)) {
+    VTNative_Android::Current().SetDesktopAnswer(VTNativeAction::_ACTION_RETSTR_GDPR_CONSENT, *answer);
+    engine::Debug::Log("Consent: the native bridge answers " + o.consent);
+  }
   if (!IsBootScene(o.scene)) StartWithoutBoot();
 
   if (!LoadStartScene(e, o.scene)) {

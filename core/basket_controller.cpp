@@ -11,7 +11,9 @@
 #include "engine/camera.h"
 #include "engine/log.h"
 #include "engine/player_prefs.h"
+#include "engine/run_state.h"
 #include "engine/transform.h"
+#include "game/stored_keys.h"
 
 using engine::GameObject;
 using engine::PointerEventData;
@@ -107,7 +109,7 @@ void BasketController::Start() {
 
 void BasketController::PutTaskLock(int32_t level) {
   // A level whose task was won once offers it no more.
-  if (engine::PlayerPrefs::GetInt("WardrobeTask_" + std::to_string(level)) != 0) return;
+  if (ReadInt(kWardrobeTask.For(std::to_string(level))) != 0) return;
   auto row = BasketTemplateData::Instance()->Tem("level" + std::to_string(level));
   if (!row || row->TaskTime <= 0) return;
   std::vector<int32_t> counts;
@@ -197,10 +199,10 @@ void BasketController::EndGuidance() {
   LogStepEnd(GuideStep::Step10);
   gm->SetNeedGuide(false);
   gm->HideFinger();
-  engine::PlayerPrefs::SetInt("TidyNest_NoviceGuidance", 1);
+  WriteInt(kNoviceGuidance, 1);
   if (levelController) levelController->BlockAllWardrobes(true);
   gm->ShowRestart(true);
-  if (engine::PlayerPrefs::GetInt("isOpenLog") == 1) gm->MarkEndTutorial(-100);
+  if (ReadInt(kIsOpenLog) == 1) gm->MarkEndTutorial(-100);
 }
 
 void BasketController::OnPointerClick(PointerEventData&, GameObject& obj) {
@@ -392,3 +394,5 @@ void BasketController::Serialize(engine::Archive& ar) {
   ar("levelController", levelController);
   ar("defaultPos", defaultPos);
 }
+
+TN_RUN_STATE("BasketController", [] { BasketController::Instance = nullptr; });

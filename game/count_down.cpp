@@ -10,7 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/game_manager.h"
 #include "game/get_more_time_total.h"
-#include "game/task_keys.h"
+#include "game/stored_keys.h"
 
 void CountDown::Serialize(engine::Archive& ar) { ar("Text", Text); }
 
@@ -29,25 +29,11 @@ void CountDown::OnDestroy() {
   if (Instance.get() == this) Instance = nullptr;
 }
 
-int32_t CountDown::LevelBudget(int32_t displayedLevel) {
-  const std::string key = LeveTimeKey(displayedLevel);
-  const int32_t seconds = engine::PlayerPrefs::GetInt(key, kLeveTimeDefault);
-  if (seconds >= 0) return seconds;
-  engine::Debug::LogWarning("CountDown: the stored " + key + " is " + std::to_string(seconds) +
-                            "; taken as " + std::to_string(kLeveTimeDefault));
-  return kLeveTimeDefault;
-}
+int32_t CountDown::LevelBudget(int32_t displayedLevel) { return ReadInt(kLevelTime.For(displayedLevel)); }
 
-int32_t CountDown::CurrentBudget() { return LevelBudget(ReadInt(kCurrentv)); }
+int32_t CountDown::CurrentBudget() { return LevelBudget(ReadInt(kCurrentV)); }
 
-int32_t CountDown::SecondsLeft() {
-  const int32_t t = ReadInt(kCuntDownTime);
-  if (t >= 0) return t;
-  engine::Debug::LogWarning("CountDown: the stored " + std::string(kCuntDownTime.key) + " is " +
-                            std::to_string(t) + "; taken as " + std::to_string(kCuntDownTime.defaultValue));
-  WriteInt(kCuntDownTime, kCuntDownTime.defaultValue);
-  return kCuntDownTime.defaultValue;
-}
+int32_t CountDown::SecondsLeft() { return ReadInt(kCuntDownTime); }
 
 void CountDown::StartCuntDown() {
   const int32_t budget = CurrentBudget();
@@ -78,7 +64,7 @@ engine::Routine CountDown::Tick() {
         Show(t);
         WriteInt(kCuntDownTime, t);
         if (t == 0) {
-          engine::Debug::Log("CountDown: time is up on level " + std::to_string(ReadInt(kCurrentv)));
+          engine::Debug::Log("CountDown: time is up on level " + std::to_string(ReadInt(kCurrentV)));
           GameManager* gm = GameManager::Instance.get();
           GetMoreTimeTotal::Show(gm ? gm->ui.get() : nullptr, {});
         }

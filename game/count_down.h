@@ -33,13 +33,12 @@ class CountDown : public engine::Component {
   // `num` seconds left from now on.
   static void addTime(int32_t num);
 
-  // The budget of displayed level n: the stored "leveTime{n}" (100 when
-  // absent), or 100 with a log line when it is negative.
+  // The budget of displayed level n: the stored "leveTime{n}" (0, no
+  // countdown, when absent; a negative value reads as 0 with a log line).
   static int32_t LevelBudget(int32_t displayedLevel);
   // The budget of the level in "currentv".
   static int32_t CurrentBudget();
-  // The stored seconds left; a negative value is taken as 0, logged once
-  // and stored as 0.
+  // The stored seconds left (a negative value reads as 0, logged once).
   static int32_t SecondsLeft();
 
   static void ResetStatics() { Instance = nullptr; }

@@ -4,6 +4,7 @@
 #include "game/game_manager.h"
 #include "game/time_challenge.h"
 #include "platform/analytics/debug_log_controller.h"
+#include "platform/sound/common.h"
 
 namespace {
 GameManager* Live() { return GameManager::Instance.get(); }
@@ -90,3 +91,7 @@ void GameFlowHooks::ShowTimeChallenge(bool isWardrobe, std::function<void()> cal
 }
 
 void GameFlowHooks::MarkEndTutorial(int32_t level) { DebugLogController::markEndTutorial(level); }
+
+bool GameFlowHooks::IsAdsRemoved() const { return Common::IsAdsRemoved(); }
+
+bool GameFlowHooks::IsAdsReallyVisible() const { return Common::IsAdsReallyVisible(); }

@@ -1,7 +1,7 @@
 // The puzzle's calls into the game flow, forwarded to the live game manager
 // (GameManager::Instance). Calls made while there is none do nothing and
 // answer the defaults. Features that come later (timed tasks, guidance's
-// hand, the skins store, ads) answer as "not running".
+// hand, the skins store) answer as "not running".
 #pragma once
 
 #include <cstdint>
@@ -36,4 +36,6 @@ class GameFlowHooks final : public IGameManager {
   void SetInTask(int32_t type) override;
   void ShowTimer(int32_t time) override;
   void ShowTimeChallenge(bool isWardrobe, std::function<void()> callBack) override;
+  bool IsAdsRemoved() const override;
+  bool IsAdsReallyVisible() const override;
 };

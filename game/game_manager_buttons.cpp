@@ -17,6 +17,7 @@
 #include "game/game_manager.h"
 #include "game/rewarded_gate.h"
 #include "game/screen_fade.h"
+#include "game/stored_keys.h"
 #include "game/utils.h"
 
 namespace {
@@ -180,10 +181,10 @@ void GameManager::OnCompleteClicked() {
 }
 
 void GameManager::CompleteClickedWatched() {
-  engine::PlayerPrefs::SetInt("CuntDown", 0);
+  WriteInt(kCuntDown, 0);
   HideUI();
   completeClicked = true;
-  engine::PlayerPrefs::SetInt("currentGameLevelSkip", 1);
+  WriteInt(kCurrentGameLevelSkip, 1);
   LevelExit();
 }
 
@@ -206,10 +207,10 @@ void GameManager::OnNextRVClicked() {
 }
 
 void GameManager::RewardedWatched() {
-  engine::PlayerPrefs::SetInt("CuntDown", 0);
+  WriteInt(kCuntDown, 0);
   HideUI();
   nextRVClicked = true;
-  engine::PlayerPrefs::SetInt("currentGameLevelSkip", 1);
+  WriteInt(kCurrentGameLevelSkip, 1);
   LevelFinish();
 }
 

@@ -18,7 +18,7 @@
 #include "game/game_manager.h"
 #include "game/get_more_time.h"
 #include "game/screen_fade.h"
-#include "game/task_keys.h"
+#include "game/stored_keys.h"
 #include "game/time_challenge.h"
 
 namespace {
@@ -116,7 +116,7 @@ void GameManager::OnTaskOver(bool success) {
   inTask = false;
   startTiming = false;
   HideTimer();
-  engine::PlayerPrefs::SetInt(WardrobeTaskKey(level), success ? 1 : 0);
+  WriteInt(kWardrobeTask.For(level), success ? 1 : 0);
   engine::Debug::Log(std::string("GameManager: the timed task of level ") + std::to_string(level) +
                      (success ? " is won" : " is lost"));
   if (taskType == kBasketTask) {
@@ -136,7 +136,7 @@ void GameManager::OnTaskOver(bool success) {
 }
 
 void GameManager::LevelTimeOut() {
-  engine::Debug::Log("GameManager: time is up on level " + std::to_string(ReadInt(kCurrentv)) +
+  engine::Debug::Log("GameManager: time is up on level " + std::to_string(ReadInt(kCurrentV)) +
                      "; the level starts again");
   WriteInt(kCuntDown, 0);
   inTask = false;

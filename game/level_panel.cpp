@@ -14,14 +14,12 @@
 #include "game/game_manager.h"
 #include "game/popup_open.h"
 #include "game/rewarded_gate.h"
-#include "game/success.h"
-#include "game/task_keys.h"
+#include "game/stored_keys.h"
 
 namespace {
 // Levels 1..30 are the first pass; every loop after it replays 3..30.
 constexpr int32_t kFirstPass = 30;
 constexpr int32_t kLoopLength = 28;
-constexpr int32_t kMaxStarIndex = 2;
 
 UIEvent* RelayAt(engine::Transform& root, std::string_view path) {
   engine::Transform* t = root.Find(path);
@@ -46,12 +44,7 @@ LevelPanel::Stored LevelPanel::LoopAndLevel(int32_t num) {
 }
 
 int32_t LevelPanel::StoredPage() {
-  const int32_t page = ReadInt(kStageSelectPage);
-  if (page >= 1 && page <= kPages) return page;
-  engine::Debug::LogWarning("LevelPanel: the stored " + std::string(kStageSelectPage.key) + " is " +
-                            std::to_string(page) + "; page " + std::to_string(kStageSelectPage.defaultValue) +
-                            " opens");
-  return kStageSelectPage.defaultValue;
+  return ReadInt(kStageSelectPage);
 }
 
 void LevelPanel::SetLeve(int32_t num) {
@@ -116,6 +109,9 @@ void LevelPanel::NextPage() {
 void LevelPanel::BuildPage(int32_t p) {
   currentPage = std::clamp(p, 1, kPages);
   WriteInt(kStageSelectPage, currentPage);
+  if (engine::Transform* label = transform().Find("Popup/Page"))
+    if (auto* text = label->gameObject().GetComponent<engine::Text>())
+      text->SetText(std::to_string(currentPage) + " / " + std::to_string(kPages));
   engine::Ref<LevelPanel> self(this);
   for (int32_t i = 0; i < static_cast<int32_t>(tiles_.size()); ++i) {
     UIEvent* relay = tiles_[static_cast<size_t>(i)].button.get();
@@ -124,20 +120,15 @@ void LevelPanel::BuildPage(int32_t p) {
     const int32_t n = kTilesPerPage * (currentPage - 1) + i + 1;
     if (engine::Transform* label = tile.Find("Text"))
       if (auto* text = label->gameObject().GetComponent<engine::Text>()) text->SetText(std::to_string(n));
-    const std::string key = Success::StarRecordKey(n);
-    const bool won = engine::PlayerPrefs::HasKey(key);
+    const StoredIntKeyFor record = kStarRecord.For(n);
+    const bool won = IsStored(record);
     SetActive(tile, "startwrap", won);
     SetActive(tile, "startwrapr", won);
     SetActive(tile, "bg", !won);
     SetActive(tile, "rvicon", !won);
     if (won) {
-      int32_t s = engine::PlayerPrefs::GetInt(key, 0);
-      if (s < 0 || s > kMaxStarIndex) {
-        engine::Debug::LogWarning("LevelPanel: the stored " + key + " is " + std::to_string(s) +
-                                  "; shown as " + std::to_string(std::clamp(s, 0, kMaxStarIndex) + 1) +
-                                  " star(s)");
-        s = std::clamp(s, 0, kMaxStarIndex);
-      }
+      // A record out of range reads as no star index (logged once): one star.
+      const int32_t s = std::max(0, ReadInt(record));
       if (engine::Transform* stars = tile.Find("startwrapr"))
         for (int k = 0; k < stars->childCount(); ++k) stars->GetChild(k)->gameObject().SetActive(k <= s);
     }

@@ -1,6 +1,7 @@
 #include "game/task_components.h"
 
 #include "engine/component_registry.h"
+#include "engine/run_state.h"
 #include "game/count_down.h"
 #include "game/get_more_time.h"
 #include "game/get_more_time_total.h"
@@ -24,3 +25,5 @@ void ResetTaskStatics() {
   LevelPanel::ResetStatics();
   ResetPopupReports();
 }
+
+TN_RUN_STATE("Tasks", [] { ResetTaskStatics(); });

@@ -7,10 +7,11 @@
 // offered. Asked to, it also plays revert mode once: it presses the revert
 // button, drags over the items it placed last until the first star goes
 // out, presses it again and places them again. The desktop host's test ads
-// it waits out and closes through their close controls. When a countdown
-// runs out it takes the more-time offer (the level's or a basket task's),
-// and it lets a task announcement close before it drags on. It reads the scene
-// only to aim and to wait.
+// it waits out and closes through their close controls; the consent pages,
+// when they come up, it reads through to the page with the switches and
+// accepts there. When a countdown runs out it takes the more-time offer (the
+// level's or a basket task's), and it lets a task announcement close before
+// it drags on. It reads the scene only to aim and to wait.
 //
 // It lives on an object of its own that survives scene loads. Every wait
 // names what it waits for; when nothing has moved on for ten minutes of
@@ -32,6 +33,7 @@
 
 class ItemBase;
 class LevelController;
+class SpecialLevelController;
 
 namespace bot {
 
@@ -58,6 +60,12 @@ class AutoPlayer : public engine::Component {
   engine::Routine Play();
   engine::Routine PlayLevel(int index);
   engine::Routine StartLevel();
+  // A dressing level (dressing_play.cpp): tap to start, then per stroke of
+  // the plan a tap on the basket and a drag from the wall across the forms.
+  engine::Routine PlayDressingLevel(int index);
+  engine::Routine SelectDressingBasket(int basket);
+  // A level other than the one just played is in the scene.
+  bool NewLevelInScene() const;
   engine::Routine OpenWardrobe(int index, int visit);
   engine::Routine BackToCloset();
   engine::Routine PlayStroke(int index, int visit, int stroke);
@@ -84,7 +92,7 @@ class AutoPlayer : public engine::Component {
   // Names what the run waits for (the watchdog's line says it).
   void Expect(std::string what);
   // Until `*done` holds; it must outlive the wait. A test ad of the desktop
-  // host that comes up meanwhile is waited out and closed first.
+  // host or the consent pages that come up meanwhile are dealt with first.
   engine::Routine WaitFor(const std::function<bool()>* done);
   static bool TestAdShowing();
   engine::Routine CloseTestAd();
@@ -92,6 +100,13 @@ class AutoPlayer : public engine::Component {
   static bool TimePopupShowing();
   // Takes the more-time offer that shows, or waits for the announcement to close.
   engine::Routine HandleTimePopup();
+  static bool ConsentShowing();
+  // Page 1 "Manage", page 2 "Next", page 3 "Accept" (page 4 "Understand"),
+  // until the consent scene has gone.
+  engine::Routine GoThroughConsent();
+  // Taps `name` once it has stood still for two frames; false when it went
+  // before it could be tapped.
+  engine::Routine TapWhenStill(std::string name, bool* tapped);
   engine::Routine WaitForSettledCamera();
 
   // Input, as the window would feed it (and the mark of progress).
@@ -113,6 +128,7 @@ class AutoPlayer : public engine::Component {
   // Whether the level should go into revert mode now (--bot-revert).
   bool ShouldRevert() const;
   void LogHud(const LevelController* level, const std::string& when) const;
+  void LogHud(const std::string& name, const std::string& when) const;
   void Finish(int code, const std::string& line);
   std::string LevelLabel() const;
 
@@ -124,6 +140,7 @@ class AutoPlayer : public engine::Component {
   };
 
   engine::Ref<LevelController> level_;
+  engine::Ref<SpecialLevelController> dressing_;
   std::vector<Placed> placed_;    // this visit's placements, in order
   std::vector<Placed> sentBack_;  // sent back in revert mode, in placing order
   int dragEnd_ = 0;

@@ -8,6 +8,7 @@
 #include "core/item_base.h"
 #include "core/item_basket.h"
 #include "core/level_controller.h"
+#include "core/special_level_controller.h"
 #include "core/ui_event.h"
 #include "core/wardrobe_base.h"
 #include "engine/application.h"
@@ -85,6 +86,16 @@ LevelController* FindLevel() {
   VisitScene([&](GameObject& go) {
     if (!go.activeInHierarchy()) return false;
     found = go.GetComponent<LevelController>();
+    return found != nullptr;
+  });
+  return found;
+}
+
+SpecialLevelController* FindDressingLevel() {
+  SpecialLevelController* found = nullptr;
+  VisitScene([&](GameObject& go) {
+    if (!go.activeInHierarchy()) return false;
+    found = go.GetComponent<SpecialLevelController>();
     return found != nullptr;
   });
   return found;
@@ -198,12 +209,24 @@ std::optional<Vector2> BasketPoint(const LevelController& level, int index) {
   const engine::Camera* camera =
       level.basketController ? level.basketController->basketCamera.get() : nullptr;
   if (!basket || !camera) return std::nullopt;
-  const engine::Collider* box = basket->collider.get();
+  return BasketPoint(*basket, *camera);
+}
+
+std::optional<Vector2> BasketPoint(const SpecialLevelController& level, int index) {
+  if (index < 0 || index >= static_cast<int>(level.baskets.size())) return std::nullopt;
+  const ItemBasket* basket = level.baskets[static_cast<size_t>(index)].get();
+  const engine::Camera* camera = level.basketCamera.get();
+  if (!basket || !camera) return std::nullopt;
+  return BasketPoint(*basket, *camera);
+}
+
+std::optional<Vector2> BasketPoint(const ItemBasket& basket, const engine::Camera& camera) {
+  const engine::Collider* box = basket.collider.get();
   auto reaches = [&](Vector2 p) {
-    return OnScreen(p) && (HitsObject(p, basket->gameObject()) || (box && HitsObject(p, box->gameObject())));
+    return OnScreen(p) && (HitsObject(p, basket.gameObject()) || (box && HitsObject(p, box->gameObject())));
   };
   if (!box) {
-    const std::optional<Vector2> centre = RowScreenOf(*camera, basket->transform().position());
+    const std::optional<Vector2> centre = RowScreenOf(camera, basket.transform().position());
     return centre && reaches(*centre) ? centre : std::nullopt;
   }
   // The centre first, then across the basket's width: a basket at the edge
@@ -212,7 +235,7 @@ std::optional<Vector2> BasketPoint(const LevelController& level, int index) {
   for (float t : {0.5f, 0.35f, 0.65f, 0.2f, 0.8f, 0.1f, 0.9f}) {
     const Vector3 world(bounds.min().x + t * (bounds.max().x - bounds.min().x), bounds.center.y,
                         bounds.center.z);
-    if (const std::optional<Vector2> p = RowScreenOf(*camera, world); p && reaches(*p)) return p;
+    if (const std::optional<Vector2> p = RowScreenOf(camera, world); p && reaches(*p)) return p;
   }
   return std::nullopt;
 }

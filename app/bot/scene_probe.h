@@ -14,13 +14,18 @@ class Camera;
 class GameObject;
 }  // namespace engine
 class ItemBase;
+class ItemBasket;
 class LevelController;
+class SpecialLevelController;
 class WardrobeBase;
 
 namespace bot {
 
 // The level being played in the scene, or nullptr.
 LevelController* FindLevel();
+
+// The dressing level being played in the scene, or nullptr.
+SpecialLevelController* FindDressingLevel();
 
 // The first active object named `name`, or nullptr.
 engine::GameObject* FindActive(const std::string& name);
@@ -52,6 +57,9 @@ std::optional<engine::Vector2> BasketScreen(const LevelController& level, int in
 // else through the row camera itself. nullopt when it is not on the screen
 // or something else lies over it.
 std::optional<engine::Vector2> BasketPoint(const LevelController& level, int index);
+std::optional<engine::Vector2> BasketPoint(const SpecialLevelController& level, int index);
+// The same for a basket seen through the row camera `camera`.
+std::optional<engine::Vector2> BasketPoint(const ItemBasket& basket, const engine::Camera& camera);
 
 // Where to tap wardrobe `number` (1-based) of the level from the closet
 // view so that the tap reaches it: the planned world point `world` as the

@@ -5,6 +5,7 @@
 #include "content/bundle/http_web_request_downloader.h"
 #include "content/setting_asset.h"
 #include "engine/log.h"
+#include "engine/run_state.h"
 
 namespace {
 
@@ -140,3 +141,5 @@ void BaseDownloader::Complete() {
     call(*this);
   }
 }
+
+TN_RUN_STATE("BaseDownloader", [] { BaseDownloader::ResetForTests(); });

@@ -63,6 +63,8 @@ class VTCaptureHelper {
   static void WatermarkLateUpdate(float deltaTime);
 
   static const std::optional<std::string>& lastFromFileName() { return s_lastCSFromFileName; }
+  // Back to a fresh start (part of the run state, engine/run_state.h).
+  static void ResetStatics();
 
  private:
   static bool RenderAndRead(engine::Camera& camera);

@@ -95,7 +95,7 @@ TEST_F(TablesContentTest, EveryLevelHasABasketRowAndAFewLaterLevelsABasketTask) 
     if (row->TaskTime > 0) tasked.push_back(level);
   }
   // The guided first levels carry none.
-  EXPECT_EQ(tasked, (std::vector<int>{8, 14, 20, 26}));
+  EXPECT_EQ(tasked, (std::vector<int>{8, 16, 20, 26}));
 }
 
 TEST_F(TablesContentTest, SoundsTheGamePlaysHaveRows) {

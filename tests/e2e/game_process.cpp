@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "binary_runner.h"
+#include "game/stored_keys.h"
 
 namespace fs = std::filesystem;
 
@@ -158,8 +159,8 @@ void StoreInts(const fs::path& dataDir, const std::vector<std::pair<std::string,
 }
 
 int StoredProgress(const fs::path& dataDir) {
-  return StoredInt(dataDir, "TidyNest_PlayerLevel").value_or(1) +
-         StoredInt(dataDir, "TidyNest_PlayerLoop").value_or(0) * 28;
+  return StoredInt(dataDir, kPlayerLevel.key).value_or(1) +
+         StoredInt(dataDir, kPlayerLoop.key).value_or(0) * 28;
 }
 
 }  // namespace e2e

@@ -10,7 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/count_down.h"
 #include "game/get_more_time_total.h"
-#include "game/task_keys.h"
+#include "game/stored_keys.h"
 #include "game_fixture.h"
 #include "platform/ads/ad_keys.h"
 #include "platform/ads/reward_dispatch.h"
@@ -28,7 +28,7 @@ class GameCountDownTest : public GameTest {
   // of `seconds`, started by the tap.
   GameManager& Started(int32_t seconds, bool videos) {
     PlayerPrefs::SetInt("Player_PrincessLevel_3", 1);
-    PlayerPrefs::SetInt(LeveTimeKey(3), seconds);
+    PlayerPrefs::SetInt(kLevelTime.For(3).key, seconds);
     PlayerPrefs::SetInt(kIsOpenRewardedVideo.key, videos ? 1 : 0);
     GameManager& gm = Load(3);
     Tap(gm.tapToStart);
@@ -136,7 +136,7 @@ TEST_F(GameCountDownTest, TheCountStopsWhenTheLevelEndsByItsButtons) {
 TEST_F(GameCountDownTest, AStartedGameRunsTheBudgetWhenTheLevelIsSetUp) {
   PlayerPrefs::SetInt("isStart", 1);
   PlayerPrefs::SetInt("Player_PrincessLevel_3", 1);
-  PlayerPrefs::SetInt(LeveTimeKey(3), 40);
+  PlayerPrefs::SetInt(kLevelTime.For(3).key, 40);
   PlayerPrefs::SetInt(kCuntDownTime.key, 7);
   Load(3);
   EXPECT_EQ(PlayerPrefs::GetInt(kCuntDown.key), 1);
@@ -155,7 +155,7 @@ class GameCountDownBadStoredTest : public GameCountDownTest,
 
 TEST_P(GameCountDownBadStoredTest, ReadsAsTheDefaultWithOneLogLine) {
   const BadStored& c = GetParam();
-  if (c.budget != INT32_MIN) PlayerPrefs::SetInt(LeveTimeKey(3), c.budget);
+  if (c.budget != INT32_MIN) PlayerPrefs::SetInt(kLevelTime.For(3).key, c.budget);
   engine::LogCapture log;
   EXPECT_EQ(CountDown::LevelBudget(3), c.expectBudget);
   EXPECT_EQ(log.Count("CountDown: the stored leveTime3"), c.expectLogged ? 1 : 0);

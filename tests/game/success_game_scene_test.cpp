@@ -9,10 +9,12 @@
 #include "engine/input.h"
 #include "engine/player_prefs.h"
 #include "engine/prefs.h"
+#include "engine/run_state.h"
 #include "engine/scene_manager.h"
 #include "engine/transform.h"
 #include "game/game_manager.h"
 #include "game/screen_fade.h"
+#include "game/stored_keys.h"
 #include "game/success.h"
 #include "platform/sound/qs_sound2d.h"
 #include "success_fixture.h"
@@ -29,16 +31,12 @@ class SuccessInGameSceneTest : public ::testing::Test {
     RegisterCoreComponents();
     RegisterSoundComponents();
     RegisterGameComponents();
-    GameManager::ResetStatics();
-    ScreenFade::isScreenFade = false;
-    ResetAllTables();
+    engine::ResetRunState();
     GameManager::LoadTemplate();
   }
   ~SuccessInGameSceneTest() override {
     engine_.reset();
-    GameManager::ResetStatics();
-    ScreenFade::isScreenFade = false;
-    ResetAllTables();
+    engine::ResetRunState();
   }
 
   engine::Engine& e() { return *engine_; }
@@ -69,7 +67,7 @@ TEST_F(SuccessInGameSceneTest, EndOfLevelRewardThenNextLevel) {
 
   ASSERT_TRUE(e().RunUntil([&] { return s.rvCash->transform().localScale().x >= 1.0f; }, 600));
   Tap(s.rvCash->transform());  // the first multiplied reward is free
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("Player_FirstGetMultiple", 0), 1);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(kFirstGetMultiple.key, 0), 1);
   const int32_t paid = s.curCashCount;
   EXPECT_GT(paid, 0);
 

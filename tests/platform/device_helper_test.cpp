@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -151,7 +152,13 @@ TEST_F(DeviceHelperTest, TellsTheDiskSpaceOfTheDataFolder) {
   EXPECT_GT(total, 0);
   EXPECT_GE(free, 0);
   EXPECT_LE(free, total);
-  EXPECT_EQ(free, static_cast<int64_t>(fs::space(engine::Application::persistentDataPath()).available));
+  // Other processes write to the same file system meanwhile: the figure is
+  // that file system's, within what they can write between the two reads.
+  const int64_t available =
+      static_cast<int64_t>(fs::space(engine::Application::persistentDataPath()).available);
+  constexpr int64_t kDrift = int64_t{64} << 20;
+  EXPECT_LE(std::llabs(free - available), kDrift) << free << " against " << available;
+  EXPECT_EQ(total, static_cast<int64_t>(fs::space(engine::Application::persistentDataPath()).capacity));
 }
 
 TEST_F(DeviceHelperTest, ReadsNestedDictionaries) {

@@ -11,6 +11,7 @@
 #include "core/item_looks.h"
 #include "core/item_type.h"
 #include "engine/prefab.h"
+#include "tools/level_gen/dressing_builder.h"
 #include "tools/level_gen/level_builder.h"
 #include "tools/level_gen/models.h"
 #include "tools/level_gen/report.h"
@@ -288,8 +289,16 @@ bool Generate(const fs::path& root, const fs::path& sprites, Files& out, std::os
     wardrobeRows.insert(wardrobeRows.end(), built.wardrobeRows.begin(), built.wardrobeRows.end());
     if (report) PrintReport(*report, l, built);
   }
+  {
+    const DressingDesc dressing = DressingLevel();
+    BuiltDressing built = BuildDressing(dressing, sizes, looks);
+    out["prefabs/level/level" + std::to_string(dressing.number) + ".prefab"] =
+        engine::FormatTreeJson(built.prefab);
+    ++written;
+    if (report) *report << "level" << dressing.number << ": dressing, " << dressing.forms << " forms\n";
+  }
   // A few later levels put a basket task of TaskTime seconds on one basket.
-  auto taskTime = [](int n) { return (n == 8 || n == 14 || n == 20 || n == 26) ? 20 : 0; };
+  auto taskTime = [](int n) { return (n == 8 || n == 16 || n == 20 || n == 26) ? 20 : 0; };
   for (int n = 1; n <= 30; ++n)
     basketRows.push_back(Json{{"key", "level" + std::to_string(n)}, {"TaskTime", taskTime(n)}});
 
