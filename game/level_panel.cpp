@@ -43,9 +43,7 @@ LevelPanel::Stored LevelPanel::LoopAndLevel(int32_t num) {
   return {loop, num - kLoopLength * loop};
 }
 
-int32_t LevelPanel::StoredPage() {
-  return ReadInt(kStageSelectPage);
-}
+int32_t LevelPanel::StoredPage() { return ReadInt(kStageSelectPage); }
 
 void LevelPanel::SetLeve(int32_t num) {
   if (num < 1 || num > kLastLevel) {

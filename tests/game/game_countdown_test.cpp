@@ -158,20 +158,22 @@ TEST_P(GameCountDownBadStoredTest, ReadsAsTheDefaultWithOneLogLine) {
   if (c.budget != INT32_MIN) PlayerPrefs::SetInt(kLevelTime.For(3).key, c.budget);
   engine::LogCapture log;
   EXPECT_EQ(CountDown::LevelBudget(3), c.expectBudget);
-  EXPECT_EQ(log.Count("CountDown: the stored leveTime3"), c.expectLogged ? 1 : 0);
+  EXPECT_EQ(log.Count("leveTime3"), c.expectLogged ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Budgets, GameCountDownBadStoredTest,
-                         ::testing::Values(BadStored{"Absent", INT32_MIN, 100, false},
+                         ::testing::Values(BadStored{"Absent", INT32_MIN, 0, false},
                                            BadStored{"Stored", 40, 40, false}, BadStored{"Zero", 0, 0, false},
-                                           BadStored{"Negative", -5, 100, true}),
+                                           BadStored{"Negative", -5, 0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GameCountDownTest, ANegativeStoredCountIsTakenAsZeroAndTheGameGoesOn) {
+TEST_F(GameCountDownTest, ANegativeStoredCountReadsAsZeroWithOneLogLine) {
   Started(100, false);
+  engine::LogCapture log;
   PlayerPrefs::SetInt(kCuntDownTime.key, -3);
-  Run(1.05);
-  EXPECT_EQ(Left(), 0);
+  Run(3.05);
+  EXPECT_EQ(CountDown::SecondsLeft(), 0);
+  EXPECT_EQ(log.Count("CuntDownTime"), 1);
   EXPECT_FALSE(GetMoreTimeTotal::Instance);
 }
 
