@@ -2,6 +2,7 @@
 #include "game/game_helper_components.h"
 #include "game/game_manager.h"
 #include "game/menu_buttons.h"
+#include "game/settings_panel.h"
 #include "game/success.h"
 #include "game/task_components.h"
 #include "platform/ads/ads_components.h"
@@ -14,6 +15,7 @@ void RegisterGameComponents() {
   RegisterSuccessComponents();
   RegisterMenuButtonComponents();
   RegisterTaskComponents();
+  RegisterSettingsPanelComponents();
   // The consent button of the HUD and the consent scene.
   RegisterConsentComponents();
   // The game scene carries the analytics and ad-callback objects.

@@ -17,6 +17,7 @@
 #include "game/game_manager.h"
 #include "game/rewarded_gate.h"
 #include "game/screen_fade.h"
+#include "game/settings_panel.h"
 #include "game/stored_keys.h"
 #include "game/utils.h"
 
@@ -217,7 +218,7 @@ void GameManager::RewardedWatched() {
 void GameManager::OnSettingClicked() {
   TouchFeedback(1);
   PlaySound("Common:button");
-  // The settings panel comes with the menus.
+  SettingsPanel::Show(ui.get(), [] {});
 }
 
 void GameManager::SetStep(GuideStep value) { step = value; }

@@ -148,6 +148,7 @@ engine::Routine AutoPlayer::PlayLevel(int index) {
   selected_ = -1;
   stopped_ = false;
   co_await StartLevel();
+  co_await VisitSettings();
   NoteLevelTotals();
   LogHud(level_.get(), "started");
 

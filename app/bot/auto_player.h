@@ -86,6 +86,8 @@ class AutoPlayer : public engine::Component {
   // Drags the basket row so that basket `basket` comes into view.
   engine::Routine SwipeRowToward(int basket);
   engine::Routine TapButton(const char* name);
+  // --bot-settings: the settings panel visited once (app/bot/menu_visits.cpp).
+  engine::Routine VisitSettings();
   engine::Routine CollectReward();
   engine::Routine NextScene();
   engine::Routine Pause(float humanSeconds);
@@ -155,6 +157,7 @@ class AutoPlayer : public engine::Component {
   float rowGain_ = 1;  // screen pixels the basket row moves per pixel of a swipe
   int current_ = 0;    // index of the plan being played
   bool restartDone_ = false;
+  bool settingsVisited_ = false;
   bool restarted_ = false;  // the level was left by restart: play it again
   bool stopped_ = false;    // filling stopped for the finish mode's button
   bool done_ = false;

@@ -13,6 +13,7 @@
 #include "e2e/config_server_process.h"
 #include "e2e/game_process.h"
 #include "game/stored_keys.h"
+#include "platform/ads/ad_keys.h"
 #include "platform/consent/consent_keys.h"
 
 namespace {
@@ -58,6 +59,20 @@ TEST(E2EBoot, OfflineTheGameStartsWithTheDefaultsAndTheBotPlaysTwoLevels) {
   const Records5 first(records.begin(), records.begin() + 5);
   const Records5 expected = {{2000, 0}, {2017, 0}, {2018, 0}, {2008, 1}, {2019, 1}};
   EXPECT_EQ(first, expected);
+}
+
+TEST(E2EBoot, OfflineWithEveryVideoFailingTheAutoPlayerStillFinishesThreeLevels) {
+  TempDir data("boot-never");
+  // The complete button asks for a video (the offline defaults open the gate);
+  // every load fails, so the bot ends each level another way.
+  const GameRun run = RunGame(data.path(), "--bot=3 --bot-finish=complete --ads=never");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(StoredInt(data.path(), kIsOpenRewardedVideo.key), 1);
+  EXPECT_EQ(e2e::StoredProgress(data.path()), 4) << "three levels played";
+  int rewards = 0;
+  for (const auto& [code, level] : Records(data.path())) rewards += code == 22007;
+  EXPECT_EQ(rewards, 0);
+  EXPECT_FALSE(run.Has("激励视频广告获得奖励")) << run.output;
 }
 
 TEST(E2EBoot, WithTheReferenceServerOnlyTheLevelsItMapsAreStoredAndItSeesTheRequest) {

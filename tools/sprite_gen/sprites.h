@@ -32,6 +32,9 @@ void DrawConsent(SpriteOut& out);
 void DrawTasks(SpriteOut& out);
 // The level selection's tiles, stars and buttons ("UI/StageSelect/...").
 void DrawStageSelect(SpriteOut& out);
+// The settings panel's toggles, card and buttons, the debug panel's field and
+// the rewarded-video tip ("UI/icon_yinxiao", "UI/Setting/...").
+void DrawSettings(SpriteOut& out);
 
 // Shared by the groups: a round button with a white pictogram.
 Image RoundButton(int size, Rgba color, const Shape& pictogram);
