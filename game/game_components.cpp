@@ -1,8 +1,10 @@
 #include "engine/component_registry.h"
+#include "game/achievement_panel.h"
 #include "game/game_helper_components.h"
 #include "game/game_manager.h"
 #include "game/menu_buttons.h"
 #include "game/settings_panel.h"
+#include "game/skins_store.h"
 #include "game/success.h"
 #include "game/task_components.h"
 #include "platform/ads/ads_components.h"
@@ -15,6 +17,8 @@ void RegisterGameComponents() {
   RegisterSuccessComponents();
   RegisterMenuButtonComponents();
   RegisterTaskComponents();
+  RegisterSkinsComponents();
+  RegisterAchievementComponents();
   RegisterSettingsPanelComponents();
   // The consent button of the HUD and the consent scene.
   RegisterConsentComponents();

@@ -3,6 +3,7 @@
 #include "engine/transform.h"
 #include "game/game_manager.h"
 #include "game/time_challenge.h"
+#include "game/skins_store.h"
 #include "platform/analytics/debug_log_controller.h"
 #include "platform/sound/common.h"
 
@@ -91,6 +92,10 @@ void GameFlowHooks::ShowTimeChallenge(bool isWardrobe, std::function<void()> cal
 }
 
 void GameFlowHooks::MarkEndTutorial(int32_t level) { DebugLogController::markEndTutorial(level); }
+
+std::vector<ItemsStoreTemplate> GameFlowHooks::PurchasedItems() const { return SkinsStore::purchasedItems; }
+
+void GameFlowHooks::ClearPurchasedItems() { SkinsStore::purchasedItems.clear(); }
 
 bool GameFlowHooks::IsAdsRemoved() const { return Common::IsAdsRemoved(); }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/game_manager_hooks.h"
 
@@ -36,6 +37,8 @@ class GameFlowHooks final : public IGameManager {
   void SetInTask(int32_t type) override;
   void ShowTimer(int32_t time) override;
   void ShowTimeChallenge(bool isWardrobe, std::function<void()> callBack) override;
+  std::vector<ItemsStoreTemplate> PurchasedItems() const override;
+  void ClearPurchasedItems() override;
   bool IsAdsRemoved() const override;
   bool IsAdsReallyVisible() const override;
 };

@@ -1,14 +1,14 @@
-// The HUD buttons that open the level selection (game/selectlevel.h) and the
-// achievements panel. Until a panel exists, its button gives the common
-// button feedback only: a
-// press scales the button to 0.875 and a release back to 1 (0.15 s each);
-// a click gives haptic feedback and the button sound.
+// The HUD buttons that open the menus: the level selection
+// (game/selectlevel.h) and the skin collection (game/achievement.h). They
+// share one feedback: a press scales the button to 0.875 and a release back
+// to 1 (0.15 s each); a click gives haptic feedback and the button sound,
+// then opens the button's panel.
 #pragma once
 
 #include "engine/component.h"
 #include "engine/event_data.h"
 
-// Feedback shared by the two buttons.
+// Feedback shared by the menu buttons.
 class MenuButton : public engine::Component,
                    public engine::IPointerDownHandler,
                    public engine::IPointerUpHandler,
@@ -21,15 +21,6 @@ class MenuButton : public engine::Component,
  protected:
   // What the click opens.
   virtual void Open() = 0;
-};
-
-// Opens the achievements panel.
-class Achievement : public MenuButton {
-  TN_COMPONENT(Achievement)
-
- protected:
-  // The achievements panel comes with the skins.
-  void Open() override {}
 };
 
 void RegisterMenuButtonComponents();

@@ -74,8 +74,8 @@ inline constexpr StoredIntPattern kLevelTime{"leveTime{0}", 0, 0};
 inline constexpr StoredIntKey kChangeLeve{"changeLeve", 0, 0, 120};
 // The page the level selection opens at, 1..10 (the page shown last).
 inline constexpr StoredIntKey kStageSelectPage{"TidyNest_StageSelectPage", 1, 1, 10};
-// Skin slot chosen in the achievements panel.
-inline constexpr StoredIntKey kChangeRvIndex{"changeRvIndex", 0, 0};
+// Skin slot 0..23 of the achievements panel whose video is pending.
+inline constexpr StoredIntKey kChangeRvIndex{"changeRvIndex", 0, 0, 23};
 
 // --- skins ---
 

@@ -53,6 +53,9 @@ void AddBotOptions(CLI::App& app, BotOptions& o) {
                  "toggles in order and closes it; look: only open and close it; hold: keep it open")
       ->delimiter(',')
       ->check(CLI::IsMember({"vibrate", "sound", "music", "look", "hold"}));
+  app.add_flag("--bot-collection", o.collectionOnce,
+               "When its first level has started the auto-player opens the skin collection from the HUD, "
+               "unlocks the first locked skin its cash pays for and closes the collection again");
 }
 
 }  // namespace bot

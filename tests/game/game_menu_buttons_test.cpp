@@ -1,10 +1,11 @@
-// The achievements button of the HUD: the common press feedback and the
-// button sound, and nothing else yet (the level selection button's own
-// test is with the level selection).
+// The level-selection and achievements buttons of the HUD: the common press
+// feedback and the button sound, then each opens its panel.
 #include <gtest/gtest.h>
 
 #include "engine/input.h"
 #include "engine/scene_manager.h"
+#include "game/achievement_panel.h"
+#include "game/level_panel.h"
 #include "game_fixture.h"
 
 namespace {
@@ -32,12 +33,15 @@ TEST_P(GameMenuButtonsTest, PressScalesDownReleaseScalesBackAndClickSounds) {
   EXPECT_TRUE(GameManager::IsPlaySound("Common:button"));
   Run(0.3);
   EXPECT_NEAR(button->transform().localScale().x, 1.0f, 1e-3f);
-  // No panel exists yet: the click opens nothing and leaves the level as it was.
+  // The level stays as it was; each button opens its panel under the HUD.
   EXPECT_EQ(engine::SceneManager::GetActiveScene().handle, scene);
-  EXPECT_EQ(gm.ui->childCount(), popups);
+  const bool collection = std::string(GetParam()) == "Achievement";
+  EXPECT_EQ(gm.ui->childCount(), popups + 1);
+  EXPECT_EQ(AchievementPanel::Instance.alive(), collection);
+  EXPECT_EQ(LevelPanel::Instance.alive(), !collection);
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, GameMenuButtonsTest, ::testing::Values("Achievement"),
+INSTANTIATE_TEST_SUITE_P(Buttons, GameMenuButtonsTest, ::testing::Values("LevelSelect", "Achievement"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param);
                          });

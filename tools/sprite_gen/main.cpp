@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
   DrawConsent(out);
   DrawTasks(out);
   DrawStageSelect(out);
+  DrawStore(out);
   DrawSettings(out);
   if (!out.ok() || !tableOk) return 1;
   std::ofstream(argv[3]) << out.written() << " sprites\n";
