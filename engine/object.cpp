@@ -6,13 +6,15 @@ struct Slot {
   Object* object = nullptr;
   uint32_t generation = 1;
 };
-// Slot 0 stays empty so that a zero id never matches.
+// Slot 0 stays empty so that a zero id never matches. The registry is never
+// destroyed: objects that other statics hold (cached bundle assets) may still
+// unregister while the program exits.
 std::vector<Slot>& Slots() {
-  static std::vector<Slot> slots(1);
+  static std::vector<Slot>& slots = *new std::vector<Slot>(1);
   return slots;
 }
 std::vector<uint32_t>& FreeSlots() {
-  static std::vector<uint32_t> free;
+  static std::vector<uint32_t>& free = *new std::vector<uint32_t>();
   return free;
 }
 }  // namespace
