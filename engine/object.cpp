@@ -7,15 +7,15 @@ struct Slot {
   uint32_t generation = 1;
 };
 // Slot 0 stays empty so that a zero id never matches. The registry is never
-// destroyed: objects that other statics hold (cached bundle assets) may still
-// unregister while the program exits.
+// destroyed: objects kept by other statics (a bundle's loaded assets) may be
+// destroyed while the process exits, after every function-local static.
 std::vector<Slot>& Slots() {
-  static std::vector<Slot>& slots = *new std::vector<Slot>(1);
-  return slots;
+  static auto* slots = new std::vector<Slot>(1);
+  return *slots;
 }
 std::vector<uint32_t>& FreeSlots() {
-  static std::vector<uint32_t>& free = *new std::vector<uint32_t>();
-  return free;
+  static auto* free = new std::vector<uint32_t>;
+  return *free;
 }
 }  // namespace
 
