@@ -112,8 +112,6 @@ void GameFlowHooks::ShowTimeChallenge(bool isWardrobe, std::function<void()> cal
   TimeChallenge::Show(gm ? gm->ui.get() : nullptr, isWardrobe, std::move(callBack));
 }
 
-void GameFlowHooks::MarkEndTutorial(int32_t level) { DebugLogController::markEndTutorial(level); }
-
 std::vector<ItemsStoreTemplate> GameFlowHooks::PurchasedItems() const { return SkinsStore::purchasedItems; }
 
 void GameFlowHooks::ClearPurchasedItems() { SkinsStore::purchasedItems.clear(); }
