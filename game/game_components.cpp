@@ -1,4 +1,5 @@
 #include "engine/component_registry.h"
+#include "game/debug_panel.h"
 #include "game/game_helper_components.h"
 #include "game/game_manager.h"
 #include "game/menu_buttons.h"
@@ -14,6 +15,7 @@ void RegisterGameComponents() {
   RegisterSuccessComponents();
   RegisterMenuButtonComponents();
   RegisterSettingsPanelComponents();
+  RegisterDebugPanelComponents();
   // The consent button of the HUD and the consent scene.
   RegisterConsentComponents();
   // The game scene carries the analytics and ad-callback objects.

@@ -35,6 +35,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/game_flow_hooks.h"
+#include "game/debug_panel.h"
 #include "game/stored_keys.h"
 #include "game/stored_progress.h"
 #include "game/utils.h"
@@ -128,6 +129,7 @@ void GameManager::Start() {
   StartCoroutine(HeartBeat());
   if (!inGame) {
     InitSettings();
+    DebugPanel::Create();  // hidden until its gesture, for the whole run
     // The bridge's own ads stay off: the host activity shows the game's ads.
     VTNative::Instance().SetAdsRemoved(true);
     if (ReadInt(kFirstAward) == 0) {

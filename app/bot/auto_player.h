@@ -86,6 +86,8 @@ class AutoPlayer : public engine::Component {
   engine::Routine TapButton(const char* name);
   // --bot-settings: the settings panel visited once (app/bot/menu_visits.cpp).
   engine::Routine VisitSettings();
+  // --bot-debug: the debug panel's gesture and level jump; ends the run.
+  engine::Routine VisitDebugPanel();
   engine::Routine CollectReward();
   engine::Routine NextScene();
   engine::Routine Pause(float humanSeconds);
