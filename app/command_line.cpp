@@ -147,6 +147,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
                  "consent: has, none (the consent pages open) or uninitialised (no answer yet); default: "
                  "the test-mode answer, which counts as consent")
       ->check(CLI::IsMember({"has", "none", "uninitialised"}));
+  app.add_option("--content-url", o.contentUrl,
+                 "Base address the content bundles and ResourcesManifest.cfg are fetched from when the "
+                 "settings load content from bundles (default: the settings' base address)");
+  app.add_option("--bot-assets", o.botAssets,
+                 "Content folder the auto-player plans its levels from (default: --assets; for a content "
+                 "folder that ships only the launch bundle)")
+      ->check(CLI::ExistingDirectory);
   bot::AddBotOptions(app, o.bot);
   try {
     app.parse(argc, argv);

@@ -26,6 +26,12 @@ bool UseEngineRequest() {
 DownloaderPtr BaseDownloader::DownloadAsync(RequestInfo info, Callback completed) {
   DownloaderPtr d;
   auto cached = cache_.find(info.url);
+  // A finished transfer is not joined: its callbacks have run, and a retry
+  // after a failure needs a transfer of its own.
+  if (cached != cache_.end() && cached->second->isDone()) {
+    cache_.erase(cached);
+    cached = cache_.end();
+  }
   if (cached != cache_.end()) {
     engine::Debug::LogWarning("HttpWebRequestDownloader url " + info.url + " already exist.");
     d = cached->second;

@@ -176,6 +176,16 @@ void VTNative::HideHuaweiSignInButton() { CallAction_Void(A::_ACTION_VOID_HIDE_H
 void VTNative::RegisterNotification() { CallAction_Void(A::ACTION_VOID_REGISTER_NOFITIFCATION, ""); }
 void VTNative::ClearAllLocalNotifications() { CallAction_Void(A::_ACTION_VOID_LOCAL_NOTIFI_CLEARALL, ""); }
 
+void VTNative::ResetRunFields() {
+  _mCachedChannelName.clear();
+  s_started = false;
+  s_lastRewardedVideoKey.clear();
+  last_callback_delegate = nullptr;
+  s_adIsVisible = false;
+  mIsShowChartboostOnPlayButtonPlayed = false;
+  s_rewardItemUnlockedMap.clear();
+}
+
 // The bridge's shared slots; the bridge instance itself lives for the process.
 TN_RUN_STATE("VTNative", [] {
   VTNative::CreateInstanceForWechat = nullptr;

@@ -22,12 +22,16 @@ std::optional<std::string> DesktopConsentAnswer(const std::string& word) {
 
 VTNative_Android& VTNative_Android::Current() { return static_cast<VTNative_Android&>(VTNative::Instance()); }
 
-// The desktop's answers and the watcher of dropped actions belong to one run.
-TN_RUN_STATE("VTNative_Android", [] {
-  VTNative_Android& bridge = VTNative_Android::Current();
-  bridge.ClearDesktopAnswers();
-  bridge.onDropped = nullptr;
-});
+void VTNative_Android::ResetRunFields() {
+  VTNative_Mobile::ResetRunFields();
+  storeName_.reset();
+  desktopAnswers_.clear();
+  onDropped = nullptr;
+  lastNotificationParam_.clear();
+}
+
+// The one bridge's fields belong to one run.
+TN_RUN_STATE("VTNative_Android", [] { VTNative_Android::Current().ResetRunFields(); });
 
 void VTNative_Android::CallAction_Void(int actiontype, const std::string& param) {
   if (onDropped) onDropped(actiontype, param);

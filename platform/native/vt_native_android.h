@@ -17,6 +17,8 @@ class VTNative_Android : public VTNative_Mobile {
   VTNative_Android() = default;
   // The bridge of this build (VTNative::Instance() is always this variant).
   static VTNative_Android& Current();
+  // Also forgets the store name, the desktop's answers, the watcher and the last reminder.
+  void ResetRunFields() override;
 
   void CallAction_Void(int actiontype, const std::string& param) override;
   std::string CallAction_Retstr(int actiontype, const std::string& param) override;
