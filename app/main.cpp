@@ -44,6 +44,7 @@
 #include "platform/boot/qs_application.h"
 #include "platform/consent/consent_components.h"
 #include "platform/host/desktop_host.h"
+#include "platform/host/desktop_lifecycle.h"
 #include "platform/native/native_action.h"
 #include "platform/native/vt_native_android.h"
 #include "platform/sound/qs_sound2d.h"
@@ -269,6 +270,8 @@ int Run(const Options& o) {
     startScene = BundleStart::kLaunchScene;
   }
   if (!IsBootScene(o.scene)) StartWithoutBoot();
+  // Minimising and restoring the window reach the application component by name.
+  DesktopLifecycle::Create(QSApplication::kHostName);
 
   if (!LoadStartScene(e, startScene)) {
     engine::Debug::LogError("Start scene '" + startScene + "' is not in the content " + o.assets +

@@ -1,9 +1,11 @@
 #include "engine/component_registry.h"
+#include "game/achievement_panel.h"
 #include "game/debug_panel.h"
 #include "game/game_helper_components.h"
 #include "game/game_manager.h"
 #include "game/menu_buttons.h"
 #include "game/settings_panel.h"
+#include "game/skins_store.h"
 #include "game/success.h"
 #include "platform/ads/ads_components.h"
 #include "platform/analytics/analytics_components.h"
@@ -14,6 +16,8 @@ void RegisterGameComponents() {
   RegisterGameHelperComponents();
   RegisterSuccessComponents();
   RegisterMenuButtonComponents();
+  RegisterSkinsComponents();
+  RegisterAchievementComponents();
   RegisterSettingsPanelComponents();
   RegisterDebugPanelComponents();
   // The consent button of the HUD and the consent scene.

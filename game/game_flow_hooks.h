@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/game_manager_hooks.h"
 
@@ -33,6 +34,8 @@ class GameFlowHooks final : public IGameManager {
   bool IsSoundPlaying(const std::string& key) const override;
   bool InTask() const override;
   int32_t TaskType() const override;
+  std::vector<ItemsStoreTemplate> PurchasedItems() const override;
+  void ClearPurchasedItems() override;
   bool IsAdsRemoved() const override;
   bool IsAdsReallyVisible() const override;
 };

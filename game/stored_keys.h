@@ -72,8 +72,8 @@ inline constexpr StoredIntPattern kLevelTime{"leveTime{0}", 0, 0};
 
 // Displayed level number chosen in the level selection, 1..120 (0 = none).
 inline constexpr StoredIntKey kChangeLeve{"changeLeve", 0, 0, 120};
-// Skin slot chosen in the achievements panel.
-inline constexpr StoredIntKey kChangeRvIndex{"changeRvIndex", 0, 0};
+// Skin slot 0..23 of the achievements panel whose video is pending.
+inline constexpr StoredIntKey kChangeRvIndex{"changeRvIndex", 0, 0, 23};
 
 // --- skins ---
 

@@ -6,6 +6,7 @@
 
 #include "core/config_tables.h"
 #include "core/ui_event.h"
+#include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/particle_system.h"
@@ -21,6 +22,7 @@
 #include "game/game_manager.h"
 #include "game/rewarded_gate.h"
 #include "game/screen_fade.h"
+#include "game/skins_store.h"
 #include "game/stored_keys.h"
 #include "platform/ads/ad_keys.h"
 #include "platform/analytics/analytics_keys.h"
@@ -315,18 +317,23 @@ engine::Routine Success::TryToOpenItemStore() {
   BlockButtons();
   co_await engine::WaitForSeconds(0.5f);
 
-  std::vector<std::shared_ptr<const ItemsStoreTemplate>> offers;
+  std::vector<ItemsStoreTemplate> offers;
   auto table = ItemsStoreTemplateData::Instance();
   for (int slot = 1; slot <= 3; ++slot) {
     auto row = table->Tem("level" + std::to_string(level) + "_" + std::to_string(slot));
-    if (row && ReadInt(kSkinOwned.For(row->item, std::to_string(row->type))) == 0) offers.push_back(row);
+    if (row && ReadInt(kSkinOwned.For(row->item, std::to_string(row->type))) == 0) offers.push_back(*row);
   }
-  // With offers the skins store opens here under this screen's parent (its
-  // completion closes the level and fades the same way); until the store
-  // exists every level goes on as when there is nothing to offer.
-  if (GameManager* gm = GameManager::Instance.get()) gm->LevelClose();
-  ScreenFade::Show(
-      0, [](ScreenFade&) { engine::SceneManager::LoadScene("GameScene"); }, nullptr);
+  auto toNextLevel = [] {
+    if (GameManager* gm = GameManager::Instance.get()) gm->LevelClose();
+    ScreenFade::Show(
+        0, [](ScreenFade&) { engine::SceneManager::LoadScene("GameScene"); }, nullptr);
+  };
+  if (offers.empty()) {
+    toNextLevel();
+    co_return;
+  }
+  SkinsStore::Show(transform().parent(), std::move(offers), toNextLevel);
+  engine::Destroy(&gameObject());
 }
 
 TN_RUN_STATE("Success", [] { Success::Instance = nullptr; });

@@ -147,6 +147,11 @@ engine::Routine AutoPlayer::PlayLevel(int index) {
   if (done_) co_return;
   NoteLevelTotals();
   LogHud(level_.get(), "started");
+  NoteNewSkins();
+  if (options.collectionOnce && !collectionDone_ && !InFixture()) {
+    collectionDone_ = true;
+    co_await VisitCollection();
+  }
 
   const std::vector<solver::PlanVisit>& visits = lp.plan.visits;
   for (size_t v = 0; v < visits.size() && !restarted_ && !stopped_ && !done_; ++v) {
@@ -181,6 +186,7 @@ engine::Routine AutoPlayer::PlayLevel(int index) {
     co_await TapButton(button);
   }
   co_await CollectReward();
+  co_await VisitStore();
   co_await NextScene();
 }
 
@@ -474,7 +480,7 @@ engine::Routine AutoPlayer::SelectBasket(int basket) {
   };
   const std::function<bool()> selected = [this, basket] {
     BasketController* row = level_ ? level_->basketController.get() : nullptr;
-    return !row || level_->curBasket.get() == row->baskets[static_cast<size_t>(basket)].get();
+    return !row || level_->curBasket.get() == PlannedBasket(*level_, basket);
   };
   const std::function<bool()> selectedOrLate = [&selected, &at] {
     return selected() || Now() - at > kRetrySeconds;

@@ -4,7 +4,8 @@
 // the open wardrobe along the plan, taps the finish button to go back to
 // the closet (the back key in a fixture scene) and, on the success screen,
 // takes the plain reward, or the multiplied one where the plain one is not
-// offered. Asked to, it also plays revert mode once: it presses the revert
+// offered; in the skins store that may follow it buys what the cash pays
+// for and continues. Asked to, it also plays revert mode once: it presses the revert
 // button, drags over the items it placed last until the first star goes
 // out, presses it again and places them again. The desktop host's test ads
 // it waits out and closes through their close controls; the consent pages,
@@ -89,6 +90,13 @@ class AutoPlayer : public engine::Component {
   // --bot-debug: the debug panel's gesture and level jump; ends the run.
   engine::Routine VisitDebugPanel();
   engine::Routine CollectReward();
+  // The skins store, when the success screen opens it: buys every card the
+  // cash pays for, one by one, then taps the continue button once it shows.
+  engine::Routine VisitStore();
+  // --bot-collection: the HUD button, one cash unlock, the home button.
+  engine::Routine VisitCollection();
+  // Logs the baskets of the level just loaded that wear a skin bought for it.
+  void NoteNewSkins() const;
   engine::Routine NextScene();
   engine::Routine Pause(float humanSeconds);
   // Names what the run waits for (the watchdog's line says it).
@@ -144,6 +152,7 @@ class AutoPlayer : public engine::Component {
   int dragEnd_ = 0;
   bool revertNow_ = false;        // the first star asks for revert mode
   bool revertDone_ = false;       // revert mode has been played (once per run)
+  bool collectionDone_ = false;   // the collection has been visited (once per run)
   std::vector<int> startCounts_;  // items in each basket when the level began
   float totalWeight_ = 0;
   std::string stars_;

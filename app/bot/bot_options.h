@@ -25,6 +25,9 @@ struct BotOptions {
   // In the first level: once the first star lights, sends items back in
   // revert mode until it goes out again, then places them again.
   bool revertOnce = false;
+  // In the first level: opens the skin collection from the HUD, unlocks the
+  // first locked skin the cash pays for and closes it again.
+  bool collectionOnce = false;
   // In the first level, once it has started: opens the settings panel, taps
   // these toggles ("vibrate", "sound", "music") in order and closes it
   // again; "look" only opens and closes it, "hold" keeps it open for good.
@@ -42,8 +45,8 @@ const char* ToString(FinishMode mode);
 // logged, and on standard output even without --verbose.
 void Report(const std::string& line);
 
-// Adds --bot[=N], --bot-finish=full|complete|next, --bot-restart, --bot-revert and
-// --bot-settings.
+// Adds --bot[=N], --bot-finish=full|complete|next, --bot-restart, --bot-revert,
+// --bot-settings and --bot-collection.
 void AddBotOptions(CLI::App& app, BotOptions& options);
 
 }  // namespace bot

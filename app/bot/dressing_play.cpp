@@ -97,6 +97,7 @@ engine::Routine AutoPlayer::PlayDressingLevel(int index) {
                            std::to_string(d->PiecesToWear()) + " pieces worn after basket " + stroke.kind);
     }
   co_await CollectReward();
+  co_await VisitStore();
   co_await NextScene();
 }
 

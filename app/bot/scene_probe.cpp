@@ -1,5 +1,6 @@
 #include "app/bot/scene_probe.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -132,16 +133,21 @@ std::optional<Vector2> UiCenter(const GameObject& ui) {
   return engine::RectTransformUtility::WorldToScreenPoint(CanvasCamera(canvas), centre);
 }
 
+std::optional<Vector2> TapPointOf(const GameObject& go) {
+  if (!go.activeInHierarchy()) return std::nullopt;
+  if (const UIEvent* relay = go.GetComponent<UIEvent>(); relay && relay->Interrupt) return std::nullopt;
+  if (GrownScale(go) < 0.9f) return std::nullopt;
+  const std::optional<Vector2> centre = UiCenter(go);
+  if (!centre || !OnScreen(*centre) || !HitsObject(*centre, go)) return std::nullopt;
+  return centre;
+}
+
 std::optional<Vector2> TapPoint(const std::string& name) {
   std::optional<Vector2> point;
   VisitScene([&](GameObject& go) {
-    if (!go.activeInHierarchy() || go.name() != name) return false;
-    if (const UIEvent* relay = go.GetComponent<UIEvent>(); relay && relay->Interrupt) return false;
-    if (GrownScale(go) < 0.9f) return false;
-    const std::optional<Vector2> centre = UiCenter(go);
-    if (!centre || !OnScreen(*centre) || !HitsObject(*centre, go)) return false;
-    point = centre;
-    return true;
+    if (go.name() != name) return false;
+    point = TapPointOf(go);
+    return point.has_value();
   });
   return point;
 }
@@ -187,13 +193,25 @@ std::optional<Vector2> RowScreenOf(const engine::Camera& camera, Vector3 world) 
                                                           rt->TransformPoint(local));
 }
 
-const ItemBasket* BasketOf(const LevelController& level, int index) {
-  const BasketController* row = level.basketController.get();
-  if (!row || index < 0 || index >= static_cast<int>(row->baskets.size())) return nullptr;
-  return row->baskets[static_cast<size_t>(index)].get();
-}
+const ItemBasket* BasketOf(const LevelController& level, int index) { return PlannedBasket(level, index); }
 
 }  // namespace
+
+const ItemBasket* PlannedBasket(const LevelController& level, int index) {
+  const BasketController* row = level.basketController.get();
+  if (!row || index < 0 || index >= static_cast<int>(row->baskets.size())) return nullptr;
+  std::vector<const ItemBasket*> laidOut;
+  for (const auto& b : row->baskets) {
+    if (!b) return row->baskets[static_cast<size_t>(index)].get();
+    laidOut.push_back(b.get());
+  }
+  // Skins bought for the level move their baskets to the middle of the row
+  // (positions and list swapped); the objects keep their order as children.
+  std::stable_sort(laidOut.begin(), laidOut.end(), [](const ItemBasket* a, const ItemBasket* b) {
+    return a->transform().GetSiblingIndex() < b->transform().GetSiblingIndex();
+  });
+  return laidOut[static_cast<size_t>(index)];
+}
 
 std::optional<Vector2> BasketScreen(const LevelController& level, int index) {
   const ItemBasket* basket = BasketOf(level, index);

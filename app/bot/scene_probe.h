@@ -41,10 +41,16 @@ std::optional<engine::Vector2> UiCenter(const engine::GameObject& ui);
 // not blocked (its relay not interrupted) and the first thing under that
 // point. nullopt otherwise.
 std::optional<engine::Vector2> TapPoint(const std::string& name);
+// The same for one object found otherwise (one card of several alike).
+std::optional<engine::Vector2> TapPointOf(const engine::GameObject& ui);
 
 // The screen point of a world point through `camera` (its viewport on the
 // screen); nullopt when the point is behind it or off the screen.
 std::optional<engine::Vector2> ScreenOf(const engine::Camera& camera, engine::Vector3 world);
+
+// Basket `index` of the row as the level lays it out (the plans' numbering),
+// wherever a skin bought for the level has moved it; nullptr without one.
+const ItemBasket* PlannedBasket(const LevelController& level, int index);
 
 // Where the centre of basket `index` of the level's row is on the screen
 // (through the raw image that shows the row camera's texture when there is

@@ -10,6 +10,7 @@
 #include "boot_fixture.h"
 #include "engine/input.h"
 #include "engine/messages.h"
+#include "platform/host/desktop_lifecycle.h"
 #include "platform/native/native_action.h"
 #include "platform/native/vt_native_android.h"
 #include "platform/sound/common.h"
@@ -28,7 +29,9 @@ struct Dropped {
 class NativeLink : public BootTest {
  protected:
   NativeLink() {
-    VTNative_Android::Current().onDropped = [this](int a, const std::string& p) { dropped.push_back({a, p}); };
+    VTNative_Android::Current().onDropped = [this](int a, const std::string& p) {
+      dropped.push_back({a, p});
+    };
   }
   ~NativeLink() override { VTNative_Android::Current().onDropped = nullptr; }
 
@@ -53,8 +56,9 @@ TEST_F(NativeLink, MessagesToTheHostObjectReachTheBridge) {
   std::vector<MoreGameEvent> events;
   QSApplication::onMoreGameEventCallback.AddListener([&](MoreGameEvent e) { events.push_back(e); });
   std::vector<std::pair<int, std::string>> answers;
-  VTNative::Instance().ShowMessageBoxYesNo("Quit?", 7,
-                                           [&](int tag, const std::string& value) { answers.push_back({tag, value}); });
+  VTNative::Instance().ShowMessageBoxYesNo("Quit?", 7, [&](int tag, const std::string& value) {
+    answers.push_back({tag, value});
+  });
 
   EXPECT_TRUE(engine::SendMessage("_VTLibraryHost_", "Native_Callback", "0#$##$#68"));
   EXPECT_TRUE(engine::SendMessage("_VTLibraryHost_", "Native_Callback", "0#$##$#70"));
@@ -76,6 +80,18 @@ TEST_F(NativeLink, WithTheApplicationGoneMoreGameMessagesReachNothing) {
   engine_->Step();
   VTNative::Instance().Native_Callback("0#$##$#69");
   EXPECT_EQ(events, 0);
+}
+
+TEST_F(NativeLink, MinimisingAndRestoringTheWindowReachTheLifeCycleEventsByName) {
+  AddApplication();
+  DesktopLifecycle::Create(QSApplication::kHostName);
+  std::vector<std::string> events;
+  QSApplication::onApplicationDidEnterBackground.AddListener([&] { events.push_back("background"); });
+  QSApplication::onApplicationWillEnterForeground.AddListener([&] { events.push_back("foreground"); });
+  engine_->Step();
+  engine_->SendApplicationPause(true);
+  engine_->SendApplicationPause(false);
+  EXPECT_EQ(events, (std::vector<std::string>{"background", "foreground"}));
 }
 
 TEST_F(NativeLink, TheBackKeyAsksTheNativeLayerToConfirmQuitting) {

@@ -48,7 +48,8 @@ TEST(E2EDressingLevel, IsPlayedByPointerInputToItsSuccessScreenAndIntoTheNextLev
   EXPECT_TRUE(run.Has("Bot: level14: took the plain reward")) << run.output;
   EXPECT_EQ(StoredInt(data.path(), kProgress.key), 100);
   EXPECT_EQ(StoredInt(data.path(), kStarRecord.For(kDressingLevel).key), 2);
-  EXPECT_EQ(StoredInt(data.path(), kPlayerCash.key), 1100);
+  // (less what the auto-player then spent in the skins store)
+  EXPECT_EQ(StoredInt(data.path(), kPlayerCash.key), 1100 - run.SpentInSkinsStore());
   EXPECT_EQ(StoredInt(data.path(), kPlayerLevel.key), kDressingLevel + 1);
   EXPECT_TRUE(run.Has("Bot: level15 loaded: title \"LEVEL 15\"")) << run.output;
 }
@@ -57,9 +58,8 @@ TEST(E2EDressingLevel, IsPlayedByPointerInputToItsSuccessScreenAndIntoTheNextLev
 // itself, as every level does then.
 TEST(E2EDressingLevel, AfterTheLevelBeforeItStartsByItself) {
   TempDir data("dressing-chain");
-  e2e::StoreInts(data.path(), {{kPlayerLevel.key, kDressingLevel - 1},
-                               {kFirstAward.key, 1},
-                               {kFirstGetMultiple.key, 1}});
+  e2e::StoreInts(data.path(),
+                 {{kPlayerLevel.key, kDressingLevel - 1}, {kFirstAward.key, 1}, {kFirstGetMultiple.key, 1}});
   const GameRun run = RunGame(data.path(), "--scene GameScene --bot=2");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(run.Has("Bot: level14 started by itself")) << run.output;

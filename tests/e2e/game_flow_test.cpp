@@ -51,7 +51,7 @@ TEST(E2EGameFlow, AFreshStartPlaysLevelOneToTheSuccessScreenAndIntoLevelTwo) {
   EXPECT_EQ(StoredInt(data.path(), kProgress.key), 100);
   EXPECT_EQ(StoredInt(data.path(), "start1"), 2);
   const int cash = StoredInt(data.path(), kPlayerCash.key).value_or(-1);
-  const int reward = cash - kWelcomeCash;
+  const int reward = cash - kWelcomeCash + run.SpentInSkinsStore();
   EXPECT_TRUE(reward == 200 || reward == 300 || reward == 500) << "cash " << cash;
   EXPECT_EQ(HudCash(run, "level2"), cash) << run.output;
 }
@@ -126,7 +126,8 @@ TEST_P(E2EFinishButton, EndsTheLevelWithTheRateOfTheButton) {
   const int highestStar = percent >= 100 ? 2 : percent >= 80 ? 1 : 0;
   EXPECT_EQ(StoredInt(data.path(), "start1"), highestStar);
   EXPECT_EQ(StoredInt(data.path(), kPlayerLevel.key), 2);
-  const int reward = StoredInt(data.path(), kPlayerCash.key).value_or(0) - kWelcomeCash;
+  const int reward =
+      StoredInt(data.path(), kPlayerCash.key).value_or(0) - kWelcomeCash + run.SpentInSkinsStore();
   // The first reward is multiplied (2, 3 or 5 times the plain one).
   EXPECT_TRUE(reward == 2 * percent || reward == 3 * percent || reward == 5 * percent) << reward;
 }

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -53,6 +54,15 @@ int GameRun::Count(const std::string& fragment) const {
   int n = 0;
   for (size_t at = output.find(fragment); at != std::string::npos; at = output.find(fragment, at + 1)) ++n;
   return n;
+}
+
+int GameRun::SpentInSkinsStore() const {
+  int spent = 0;
+  const std::regex bought("Bot: [A-Za-z0-9]+: bought the skin [A-Za-z0-9_]+ for ([0-9]+)");
+  for (auto it = std::sregex_iterator(output.begin(), output.end(), bought); it != std::sregex_iterator();
+       ++it)
+    spent += std::stoi((*it)[1]);
+  return spent;
 }
 
 std::string GameRun::LineWith(const std::string& fragment) const {

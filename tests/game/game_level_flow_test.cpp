@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/skins_store.h"
 #include "game/stored_keys.h"
 #include "game_fixture.h"
 
@@ -99,6 +100,14 @@ TEST_F(GameLevelFlowTest, FullProgressEndsTheLevelOpensTheSuccessScreenAndLoadsT
   ASSERT_TRUE(
       RunUntil([] { return OpenSuccess() && OpenSuccess()->rvCash->transform().localScale().x >= 1; }, 6));
   Tap(OpenSuccess()->rvCash);
+  // Level 1 offers skins: the store opens, and its continue button leads on.
+  ASSERT_TRUE(RunUntil(
+      [] {
+        return SkinsStore::Instance && SkinsStore::Instance->next &&
+               SkinsStore::Instance->next->transform().localScale().x >= 1;
+      },
+      6));
+  Tap(SkinsStore::Instance->next);
   GameManager* next = WaitForReload(15);
   ASSERT_TRUE(next);
   GameManager& second = *next;

@@ -9,6 +9,7 @@
 #include "engine/main_thread.h"
 #include "game/game_manager.h"
 #include "game/screen_fade.h"
+#include "game/skins_store.h"
 #include "game/voice.h"
 #include "platform/consent/gdpr_init.h"
 #include "platform/sound/qs_sound2d.h"
@@ -26,6 +27,7 @@ TEST(RunState, OneResetPutsBackTheStaticsOfTheGameAndItsServices) {
   GdprInit::GDPRChecked = true;
   QSSound2D::isLoadFromResources = true;
   ConfigConstants::customKey = "x";
+  SkinsStore::purchasedItems.emplace_back();
   bool ran = false;
   engine::MainThread::Post([&ran] { ran = true; });
 
@@ -41,13 +43,15 @@ TEST(RunState, OneResetPutsBackTheStaticsOfTheGameAndItsServices) {
   EXPECT_FALSE(GdprInit::GDPRChecked);
   EXPECT_FALSE(QSSound2D::isLoadFromResources);
   EXPECT_TRUE(ConfigConstants::customKey.empty());
+  EXPECT_TRUE(SkinsStore::purchasedItems.empty()) << "no skins carried into a new run";
   engine::MainThread::Drain();
   EXPECT_FALSE(ran);
 }
 
 TEST(RunState, EachPieceRegistersOnce) {
   std::vector<std::string> names = engine::RunStateNames();
-  for (const char* expected : {"GameManager", "ScreenFade", "Success", "QSSound2D", "GdprInit", "MainThread"})
+  for (const char* expected : {"GameManager", "ScreenFade", "Success", "QSSound2D", "GdprInit", "MainThread",
+                               "SkinsStore", "AchievementPanel"})
     EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const std::string& n) {
       return n.find(expected) != std::string::npos;
     })) << expected;

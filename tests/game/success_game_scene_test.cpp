@@ -14,6 +14,7 @@
 #include "engine/transform.h"
 #include "game/game_manager.h"
 #include "game/screen_fade.h"
+#include "game/skins_store.h"
 #include "game/stored_keys.h"
 #include "game/success.h"
 #include "platform/sound/qs_sound2d.h"
@@ -71,6 +72,11 @@ TEST_F(SuccessInGameSceneTest, EndOfLevelRewardThenNextLevel) {
   const int32_t paid = s.curCashCount;
   EXPECT_GT(paid, 0);
 
+  // The level's skins are on offer: the store's continue button leads on.
+  ASSERT_TRUE(e().RunUntil(
+      [] { return SkinsStore::Instance && SkinsStore::Instance->next->transform().localScale().x >= 1; },
+      600));
+  Tap(SkinsStore::Instance->next->transform());
   ASSERT_TRUE(e().RunUntil([&] { return !firstRef && GameManager::Instance; }, 600))
       << "the fade reloads the game scene";
   EXPECT_EQ(GameManager::level, levelBefore + 1);

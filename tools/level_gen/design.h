@@ -106,4 +106,7 @@ struct DressingDesc {
 };
 DressingDesc DressingLevel();
 
+// The closets of the two ad-recording scenes (numbers 1 and 2).
+std::vector<LevelDesc> AdSceneLevels();
+
 }  // namespace level_gen

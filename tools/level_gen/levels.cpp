@@ -706,6 +706,27 @@ std::vector<Recipe> Recipes() {
 
 }  // namespace
 
+std::vector<LevelDesc> AdSceneLevels() {
+  std::vector<LevelDesc> out;
+  // Two wide shoe-box shelves side by side, behind glass.
+  out.push_back(Level({1,
+                       3,
+                       {Panel(S(6, 2, 4, {K::xiehe}, 0)), Panel(S(6, 2, 4, {K::xiehe}, 2))},
+                       {{1}, {2}},
+                       {{K::xiehe, 8}},
+                       {},
+                       {}}));
+  // Three narrow ones, the middle one taller.
+  out.push_back(Level({2,
+                       6,
+                       {S(3, 2, 4, {K::xiehe}, 1), S(3, 2, 6, {K::xiehe}, 4), S(3, 2, 4, {K::xiehe}, 3)},
+                       {{1}, {2}, {3}},
+                       {{K::xiehe, 7}},
+                       {},
+                       {}}));
+  return out;
+}
+
 DressingDesc DressingLevel() {
   DressingDesc d;
   d.forms = 3;

@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
   DrawPrincessPictures(out, 7);
   DrawParticleTextures(out);
   DrawConsent(out);
+  DrawStore(out);
   DrawSettings(out);
   if (!out.ok() || !tableOk) return 1;
   std::ofstream(argv[3]) << out.written() << " sprites\n";
