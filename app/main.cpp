@@ -267,7 +267,9 @@ int Run(const Options& o) {
   if (bundles) {
     BundleStart::Begin(o.contentUrl, o.scene);
     if (o.headless) BundleStart::ReportGiveUps();
-    if (const std::string why = LaunchBundleManager(e); !why.empty()) return EndAtContentFailure(e, why);
+    const std::string why = LaunchBundleManager(e);
+    if (const int signal = StopSignal()) return EndAtSignal(e, signal);
+    if (!why.empty()) return EndAtContentFailure(e, why);
     startScene = BundleStart::kLaunchScene;
   }
   if (!IsBootScene(o.scene)) StartWithoutBoot();

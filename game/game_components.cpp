@@ -1,6 +1,7 @@
 #include "engine/component_registry.h"
 #include "game/achievement_panel.h"
 #include "game/debug_panel.h"
+#include "game/finger.h"
 #include "game/game_helper_components.h"
 #include "game/game_manager.h"
 #include "game/menu_buttons.h"
@@ -13,6 +14,7 @@
 
 void RegisterGameComponents() {
   engine::ComponentRegistry::Register<GameManager>();
+  engine::ComponentRegistry::Register<Finger>();
   RegisterGameHelperComponents();
   RegisterSuccessComponents();
   RegisterMenuButtonComponents();

@@ -22,6 +22,7 @@
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
 #include "engine/ui/image.h"
+#include "game/game_manager.h"
 #include "game/stored_keys.h"
 #include "platform/ads/ad_keys.h"
 #include "platform/consent/gdpr.h"
@@ -147,6 +148,13 @@ engine::Routine AutoPlayer::PlayLevel(int index) {
   if (done_) co_return;
   NoteLevelTotals();
   LogHud(level_.get(), "started");
+  guided_ = false;
+  if (GuidanceAhead()) {
+    co_await FollowGuidance();
+    if (done_) co_return;
+    co_await LeaveLesson();
+    if (done_) co_return;
+  }
   NoteNewSkins();
   if (options.collectionOnce && !collectionDone_ && !InFixture()) {
     collectionDone_ = true;
@@ -158,6 +166,7 @@ engine::Routine AutoPlayer::PlayLevel(int index) {
     if (v > 0) co_await BackToCloset();
     placed_.clear();
     co_await OpenWardrobe(index, static_cast<int>(v));
+    if (guided_) co_await ClearLessonItems();
     for (size_t s = 0; s < visits[v].strokes.size() && !restarted_ && !stopped_ && !done_; ++s)
       co_await PlayStroke(index, static_cast<int>(v), static_cast<int>(s));
   }
@@ -294,7 +303,8 @@ engine::Routine AutoPlayer::PlayStroke(int index, int visit, int stroke) {
     co_await RevertAndReplace(index, visit);
     if (done_ || stopped_ || from >= count) break;
   }
-  if (options.restartOnce && !restartDone_ && !stopped_ && !InFixture()) {
+  // While the guidance runs the restart button is not offered.
+  if (options.restartOnce && !restartDone_ && !stopped_ && !InFixture() && !GameManager::needGuide) {
     restartDone_ = true;
     engine::Debug::Log("Bot: " + LevelLabel() + ": pressing Restart after the first stroke");
     co_await TapButton("Restart");

@@ -21,7 +21,9 @@ enum class FinishMode {
 struct BotOptions {
   int levels = 0;  // levels to play; 0: no auto-player
   FinishMode finish = FinishMode::Full;
-  bool restartOnce = false;  // presses restart once in the first level, after its first stroke
+  // presses restart once, after the first stroke of the first level that offers
+  // it (the guided first levels do not)
+  bool restartOnce = false;
   // In the first level: once the first star lights, sends items back in
   // revert mode until it goes out again, then places them again.
   bool revertOnce = false;

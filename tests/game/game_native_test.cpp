@@ -25,10 +25,12 @@ class GameNativeTest : public GameTest {
   GameNativeTest() {
     VTNative_Android::Current().onDropped = [this](int a, const std::string& p) {
       if (a == kImpact) impacts.push_back(p);
+      if (a == VTNativeAction::_ACTION_VOID_FIRST_TIME_RATE) ratings.push_back(p);
     };
   }
   ~GameNativeTest() override { VTNative_Android::Current().onDropped = nullptr; }
   std::vector<std::string> impacts;
+  std::vector<std::string> ratings;
 };
 
 TEST_F(GameNativeTest, HapticFeedbackReachesTheBridgeOnlyWhileVibrationIsOn) {
@@ -85,6 +87,22 @@ TEST_F(GameNativeTest, SwitchingTheCommonFeedbackAndVibratorOnGivesOneOfEach) {
   EXPECT_EQ(engine::Handheld::vibrations(), 1);
   EXPECT_TRUE(Voice::GetTouchFeedback());
   EXPECT_TRUE(Voice::GetVibrator());
+}
+
+TEST_F(GameNativeTest, LevelTwoOfTheFirstLoopAsksTheBridgeForTheRatingPromptOnceEver) {
+  Load(2);
+  ASSERT_EQ(ratings.size(), 1u);
+  EXPECT_TRUE(
+      ratings[0].starts_with(",If you like this game please rate it to keep free updates coming. Thanks!,"))
+      << ratings[0];
+  LoadScene();
+  EXPECT_EQ(ratings.size(), 1u) << "once ever";
+}
+
+TEST_F(GameNativeTest, OtherLevelsAndLaterLoopsDoNotAskForTheRatingPrompt) {
+  Load(2, 1);
+  Load(1);
+  EXPECT_TRUE(ratings.empty());
 }
 
 }  // namespace
