@@ -1,4 +1,5 @@
 #include "core/level_controller.h"
+#include "engine/char_conv.h"
 
 #include <charconv>
 #include <cmath>
@@ -29,7 +30,7 @@ constexpr std::string_view kCloneSuffix = "(Clone)";
 template <class T>
 std::string Text(T value) {
   char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  auto [end, ec] = engine::to_chars(buffer, buffer + sizeof buffer, value);
   return ec == std::errc() ? std::string(buffer, end) : std::string();
 }
 

@@ -736,26 +736,32 @@ engine::Routine AutoPlayer::WaitForSettledCamera() {
 
 // ---------------------------------------------------------------- input
 
-void AutoPlayer::Tap(Vector2 screen) {
-  engine::Input::Tap(screen);
+void AutoPlayer::Send(PointerPhase phase, Vector2 screen) {
   lastProgress_ = Now();
+  if (options.relay) return options.relay(phase, screen);
+  switch (phase) {
+    case PointerPhase::Move:
+      return engine::Input::InjectPointerMove(screen);
+    case PointerPhase::Down:
+      return engine::Input::InjectPointerDown(screen);
+    case PointerPhase::Up:
+      return engine::Input::InjectPointerUp(screen);
+  }
+}
+
+void AutoPlayer::Tap(Vector2 screen) {
+  Send(PointerPhase::Down, screen);
+  Send(PointerPhase::Up, screen);
 }
 
 void AutoPlayer::Press(Vector2 screen) {
-  engine::Input::InjectPointerMove(screen);
-  engine::Input::InjectPointerDown(screen);
-  lastProgress_ = Now();
+  Send(PointerPhase::Move, screen);
+  Send(PointerPhase::Down, screen);
 }
 
-void AutoPlayer::MoveTo(Vector2 screen) {
-  engine::Input::InjectPointerMove(screen);
-  lastProgress_ = Now();
-}
+void AutoPlayer::MoveTo(Vector2 screen) { Send(PointerPhase::Move, screen); }
 
-void AutoPlayer::Release(Vector2 screen) {
-  engine::Input::InjectPointerUp(screen);
-  lastProgress_ = Now();
-}
+void AutoPlayer::Release(Vector2 screen) { Send(PointerPhase::Up, screen); }
 
 // ---------------------------------------------------------------- state
 

@@ -130,6 +130,7 @@ class AutoPlayer : public engine::Component {
   engine::Routine ClearLessonItems();
 
   // Input, as the window would feed it (and the mark of progress).
+  void Send(PointerPhase phase, engine::Vector2 screen);
   void Tap(engine::Vector2 screen);
   void Press(engine::Vector2 screen);
   void MoveTo(engine::Vector2 screen);

@@ -2,8 +2,11 @@
 // companions; see AddBotOptions for their help texts).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/math.h"
 
 namespace CLI {
 class App;
@@ -17,6 +20,8 @@ enum class FinishMode {
   Complete,  // stops once the complete button shows (75 %) and presses it
   Next,      // stops once the next button shows (55 %) and presses it
 };
+
+enum class PointerPhase { Move, Down, Up };
 
 struct BotOptions {
   int levels = 0;  // levels to play; 0: no auto-player
@@ -37,6 +42,12 @@ struct BotOptions {
   // Once its first level has started: opens the hidden debug panel by its
   // corner gesture, enters this level (1..30) and ends the run in it; 0: no.
   int debugLevel = 0;
+
+  // Where the pointer input goes. Unset: straight into the engine's input, as
+  // the window would feed it. Set: handed to a device's own input path (the
+  // browser build passes every event to the page, which sends it back as a
+  // real touch).
+  std::function<void(PointerPhase, engine::Vector2)> relay;
 
   bool enabled() const { return levels > 0; }
 };
