@@ -1,5 +1,6 @@
 #include "engine/component_registry.h"
 #include "game/achievement_panel.h"
+#include "game/debug_panel.h"
 #include "game/finger.h"
 #include "game/game_helper_components.h"
 #include "game/game_manager.h"
@@ -22,6 +23,7 @@ void RegisterGameComponents() {
   RegisterSkinsComponents();
   RegisterAchievementComponents();
   RegisterSettingsPanelComponents();
+  RegisterDebugPanelComponents();
   // The consent button of the HUD and the consent scene.
   RegisterConsentComponents();
   // The game scene carries the analytics and ad-callback objects.

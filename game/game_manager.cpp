@@ -36,6 +36,7 @@
 #include "engine/ui/text.h"
 #include "game/count_down.h"
 #include "game/game_flow_hooks.h"
+#include "game/debug_panel.h"
 #include "game/novice_guidance.h"
 #include "game/stored_keys.h"
 #include "game/stored_progress.h"
@@ -130,6 +131,7 @@ void GameManager::Start() {
   StartCoroutine(HeartBeat());
   if (!inGame) {
     InitSettings();
+    DebugPanel::Create();  // hidden until its gesture, for the whole run
     // The bridge's own ads stay off: the host activity shows the game's ads.
     VTNative::Instance().SetAdsRemoved(true);
     if (ReadInt(kFirstAward) == 0) {

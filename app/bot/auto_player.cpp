@@ -150,6 +150,8 @@ engine::Routine AutoPlayer::PlayLevel(int index) {
   stopped_ = false;
   co_await StartLevel();
   co_await VisitSettings();
+  co_await VisitDebugPanel();
+  if (done_) co_return;
   NoteLevelTotals();
   LogHud(level_.get(), "started");
   guided_ = false;

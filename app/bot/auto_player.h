@@ -89,6 +89,8 @@ class AutoPlayer : public engine::Component {
   engine::Routine TapButton(const char* name);
   // --bot-settings: the settings panel visited once (app/bot/menu_visits.cpp).
   engine::Routine VisitSettings();
+  // --bot-debug: the debug panel's gesture and level jump; ends the run.
+  engine::Routine VisitDebugPanel();
   engine::Routine CollectReward();
   // The skins store, when the success screen opens it: buys every card the
   // cash pays for, one by one, then taps the continue button once it shows.
