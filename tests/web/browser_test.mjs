@@ -157,6 +157,24 @@ try {
   if (level !== 2) fail('after the reload the stored level is ' + level + ', not 2');
   console.log('browser test: after the reload the stored level is 2');
 
+  // Turned to landscape: the portrait play area stays whole in the middle,
+  // with the calm bands beside it.
+  await page.setViewportSize({ width: VIEW.height, height: VIEW.width });
+  await page.waitForTimeout(1500);
+  const turnedShot = path.join(shots, 'web-landscape.png');
+  await page.screenshot({ path: turnedShot });
+  const turned = PNG.sync.read(fs.readFileSync(turnedShot));
+  const band = (x) => { const i = (turned.width * 180 + x) * 4; return [turned.data[i], turned.data[i + 1], turned.data[i + 2]]; };
+  const left = band(40), right = band(680);
+  const same = (a, b) => a.every((v, k) => Math.abs(v - b[k]) < 8);
+  if (!same(left, right)) fail(`landscape: the bands differ (${left} and ${right})`);
+  const plain = share(turned, { x: 0, y: 0, w: 180, h: 360 }, (R, G, B) => same([R, G, B], left));
+  if (plain < 0.95) fail('landscape: the left band is not plain (' + (plain * 100).toFixed(0) + ' %)');
+  const middle = share(turned, { x: 270, y: 0, w: 180, h: 360 }, (R, G, B) => same([R, G, B], left));
+  if (middle > 0.9) fail('landscape: nothing drawn in the middle');
+  await page.setViewportSize(VIEW);
+  console.log('browser test: in landscape the play area keeps its shape between plain bands');
+
   // The page's own frame time over 300 frames of level 3.
   await page.goto(base + '?bench');
   await waitForGame(page);
