@@ -94,10 +94,7 @@ class BasketController : public engine::Component {
  private:
   // World x of the pointer, at the distance of `touched` from the basket camera.
   float PointerWorldX(const engine::PointerEventData& data, const engine::GameObject& touched) const;
-  void EndGuidance();
   void OnMovedIn();
-  // The guide finger's place for the current banner state.
-  void FollowFinger();
 
   engine::Tween moveTween_;    // moving in or out
   engine::Tween bannerTween_;  // making room for a banner

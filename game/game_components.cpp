@@ -1,5 +1,6 @@
 #include "engine/component_registry.h"
 #include "game/achievement_panel.h"
+#include "game/finger.h"
 #include "game/game_helper_components.h"
 #include "game/game_manager.h"
 #include "game/menu_buttons.h"
@@ -12,6 +13,7 @@
 
 void RegisterGameComponents() {
   engine::ComponentRegistry::Register<GameManager>();
+  engine::ComponentRegistry::Register<Finger>();
   RegisterGameHelperComponents();
   RegisterSuccessComponents();
   RegisterMenuButtonComponents();

@@ -35,6 +35,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/game_flow_hooks.h"
+#include "game/novice_guidance.h"
 #include "game/stored_keys.h"
 #include "game/stored_progress.h"
 #include "game/utils.h"
@@ -280,10 +281,7 @@ void GameManager::SkipUnreadableLevel(const std::string& path) {
   WriteInt(kCurrentV, shown);
 }
 
-void GameManager::InitNoviceGuidance() {
-  // The novice guidance comes later; until then it never runs.
-  needGuide = false;
-}
+void GameManager::InitNoviceGuidance() { NoviceGuidance::Init(*this); }
 
 void GameManager::SetUpBasketView() {
   engine::Camera* rowCamera = RowCamera();

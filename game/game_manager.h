@@ -33,6 +33,7 @@ class RenderTexture;
 class Text;
 class Transform;
 }  // namespace engine
+class Finger;
 class LevelController;
 class SpecialLevelController;
 class UIEvent;
@@ -120,6 +121,7 @@ class GameManager : public engine::Component {
   bool isGreen = false;
   bool encouraging = false;
   engine::Ref<engine::Transform> encourageTra;
+  engine::Ref<Finger> finger;  // the guidance's hand (levels 1 and 2)
   int32_t Cash = 0;
   bool inTask = false;  // InTask
   int32_t taskType = 0;
@@ -159,7 +161,7 @@ class GameManager : public engine::Component {
   void RewardedWatched();
   void CompleteClickedWatched();
   void GdprLevelEnd();
-  // Opens a guidance step (the guidance itself comes later: only the step is kept).
+  // Opens a guidance step (NoviceGuidance).
   void SetStep(GuideStep value);
   void OnNoAdsPurchase();
   void ShowPrincess();

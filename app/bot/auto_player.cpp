@@ -22,6 +22,7 @@
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
 #include "engine/ui/image.h"
+#include "game/game_manager.h"
 #include "game/stored_keys.h"
 #include "platform/ads/ad_keys.h"
 #include "platform/consent/gdpr.h"
@@ -145,6 +146,13 @@ engine::Routine AutoPlayer::PlayLevel(int index) {
   co_await VisitSettings();
   NoteLevelTotals();
   LogHud(level_.get(), "started");
+  guided_ = false;
+  if (GuidanceAhead()) {
+    co_await FollowGuidance();
+    if (done_) co_return;
+    co_await LeaveLesson();
+    if (done_) co_return;
+  }
   NoteNewSkins();
   if (options.collectionOnce && !collectionDone_ && !InFixture()) {
     collectionDone_ = true;
@@ -156,6 +164,7 @@ engine::Routine AutoPlayer::PlayLevel(int index) {
     if (v > 0) co_await BackToCloset();
     placed_.clear();
     co_await OpenWardrobe(index, static_cast<int>(v));
+    if (guided_) co_await ClearLessonItems();
     for (size_t s = 0; s < visits[v].strokes.size() && !restarted_ && !stopped_ && !done_; ++s)
       co_await PlayStroke(index, static_cast<int>(v), static_cast<int>(s));
   }
@@ -292,7 +301,8 @@ engine::Routine AutoPlayer::PlayStroke(int index, int visit, int stroke) {
     co_await RevertAndReplace(index, visit);
     if (done_ || stopped_ || from >= count) break;
   }
-  if (options.restartOnce && !restartDone_ && !stopped_ && !InFixture()) {
+  // While the guidance runs the restart button is not offered.
+  if (options.restartOnce && !restartDone_ && !stopped_ && !InFixture() && !GameManager::needGuide) {
     restartDone_ = true;
     engine::Debug::Log("Bot: " + LevelLabel() + ": pressing Restart after the first stroke");
     co_await TapButton("Restart");
@@ -724,26 +734,32 @@ engine::Routine AutoPlayer::WaitForSettledCamera() {
 
 // ---------------------------------------------------------------- input
 
-void AutoPlayer::Tap(Vector2 screen) {
-  engine::Input::Tap(screen);
+void AutoPlayer::Send(PointerPhase phase, Vector2 screen) {
   lastProgress_ = Now();
+  if (options.relay) return options.relay(phase, screen);
+  switch (phase) {
+    case PointerPhase::Move:
+      return engine::Input::InjectPointerMove(screen);
+    case PointerPhase::Down:
+      return engine::Input::InjectPointerDown(screen);
+    case PointerPhase::Up:
+      return engine::Input::InjectPointerUp(screen);
+  }
+}
+
+void AutoPlayer::Tap(Vector2 screen) {
+  Send(PointerPhase::Down, screen);
+  Send(PointerPhase::Up, screen);
 }
 
 void AutoPlayer::Press(Vector2 screen) {
-  engine::Input::InjectPointerMove(screen);
-  engine::Input::InjectPointerDown(screen);
-  lastProgress_ = Now();
+  Send(PointerPhase::Move, screen);
+  Send(PointerPhase::Down, screen);
 }
 
-void AutoPlayer::MoveTo(Vector2 screen) {
-  engine::Input::InjectPointerMove(screen);
-  lastProgress_ = Now();
-}
+void AutoPlayer::MoveTo(Vector2 screen) { Send(PointerPhase::Move, screen); }
 
-void AutoPlayer::Release(Vector2 screen) {
-  engine::Input::InjectPointerUp(screen);
-  lastProgress_ = Now();
-}
+void AutoPlayer::Release(Vector2 screen) { Send(PointerPhase::Up, screen); }
 
 // ---------------------------------------------------------------- state
 

@@ -113,7 +113,22 @@ class AutoPlayer : public engine::Component {
   engine::Routine TapWhenStill(std::string name, bool* tapped);
   engine::Routine WaitForSettledCamera();
 
+  // --- the guided first levels (guided_play.cpp) ---
+  // The level's guidance still has a lesson for the player.
+  static bool GuidanceAhead();
+  // Does what the guide's hand shows until the lesson leaves the player alone.
+  engine::Routine FollowGuidance();
+  engine::Routine TapWithHand();
+  engine::Routine DragWithHand();
+  engine::Routine TapMarkedBasket();
+  // After the lesson of level 1: out of revert mode, back in the closet view.
+  engine::Routine LeaveLesson();
+  // Sends back what the lesson left in the open wardrobe group (the plan
+  // starts from an empty level).
+  engine::Routine ClearLessonItems();
+
   // Input, as the window would feed it (and the mark of progress).
+  void Send(PointerPhase phase, engine::Vector2 screen);
   void Tap(engine::Vector2 screen);
   void Press(engine::Vector2 screen);
   void MoveTo(engine::Vector2 screen);
@@ -162,6 +177,7 @@ class AutoPlayer : public engine::Component {
   bool restarted_ = false;  // the level was left by restart: play it again
   bool stopped_ = false;    // filling stopped for the finish mode's button
   bool done_ = false;
+  bool guided_ = false;  // the level's lesson was followed: its items may be left over
   double lastProgress_ = 0;
   std::string waitingFor_ = "the first frame";
 };

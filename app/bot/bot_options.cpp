@@ -42,8 +42,8 @@ void AddBotOptions(CLI::App& app, BotOptions& o) {
       ->check(CLI::IsMember({"full", "complete", "next"}))
       ->default_str("full");
   app.add_flag("--bot-restart", o.restartOnce,
-               "The auto-player presses restart once, after the first stroke of its first level, and then "
-               "taps to start again");
+               "The auto-player presses restart once, after the first stroke of the first level that offers "
+               "it (not the guided first levels), and then taps to start again");
   app.add_flag("--bot-revert", o.revertOnce,
                "In its first level the auto-player fills until the first star lights, presses revert, drags "
                "over placed items to send them back until that star goes out, presses revert again, places "
