@@ -1,5 +1,6 @@
 #include "engine/component_registry.h"
 #include "game/achievement_panel.h"
+#include "game/debug_panel.h"
 #include "game/finger.h"
 #include "game/game_helper_components.h"
 #include "game/game_manager.h"
@@ -7,6 +8,7 @@
 #include "game/settings_panel.h"
 #include "game/skins_store.h"
 #include "game/success.h"
+#include "game/task_components.h"
 #include "platform/ads/ads_components.h"
 #include "platform/analytics/analytics_components.h"
 #include "platform/consent/consent_components.h"
@@ -17,9 +19,11 @@ void RegisterGameComponents() {
   RegisterGameHelperComponents();
   RegisterSuccessComponents();
   RegisterMenuButtonComponents();
+  RegisterTaskComponents();
   RegisterSkinsComponents();
   RegisterAchievementComponents();
   RegisterSettingsPanelComponents();
+  RegisterDebugPanelComponents();
   // The consent button of the HUD and the consent scene.
   RegisterConsentComponents();
   // The game scene carries the analytics and ad-callback objects.

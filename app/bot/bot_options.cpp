@@ -53,6 +53,11 @@ void AddBotOptions(CLI::App& app, BotOptions& o) {
                  "toggles in order and closes it; look: only open and close it; hold: keep it open")
       ->delimiter(',')
       ->check(CLI::IsMember({"vibrate", "sound", "music", "look", "hold"}));
+  app.add_option("--bot-debug", o.debugLevel,
+                 "Once its first level has started the auto-player opens the hidden debug panel (taps on the "
+                 "corners and edges clockwise from the top left), enters level N there and ends the run once "
+                 "that level shows")
+      ->check(CLI::Range(1, 30));
   app.add_flag("--bot-collection", o.collectionOnce,
                "When its first level has started the auto-player opens the skin collection from the HUD, "
                "unlocks the first locked skin its cash pays for and closes the collection again");

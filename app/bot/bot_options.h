@@ -39,6 +39,9 @@ struct BotOptions {
   // these toggles ("vibrate", "sound", "music") in order and closes it
   // again; "look" only opens and closes it, "hold" keeps it open for good.
   std::vector<std::string> settings;
+  // Once its first level has started: opens the hidden debug panel by its
+  // corner gesture, enters this level (1..30) and ends the run in it; 0: no.
+  int debugLevel = 0;
 
   // Where the pointer input goes. Unset: straight into the engine's input, as
   // the window would feed it. Set: handed to a device's own input path (the
