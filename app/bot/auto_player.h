@@ -91,6 +91,8 @@ class AutoPlayer : public engine::Component {
   engine::Routine VisitSettings();
   // --bot-debug: the debug panel's gesture and level jump; ends the run.
   engine::Routine VisitDebugPanel();
+  // --bot-select-level: the level selection (app/bot/level_select_visit.cpp).
+  engine::Routine VisitLevelSelect();
   engine::Routine CollectReward();
   // The skins store, when the success screen opens it: buys every card the
   // cash pays for, one by one, then taps the continue button once it shows.
