@@ -58,6 +58,8 @@ void AddBotOptions(CLI::App& app, BotOptions& o) {
                  "corners and edges clockwise from the top left), enters level N there and ends the run once "
                  "that level shows")
       ->check(CLI::Range(1, 30));
+  app.add_flag("--bot-debug-hold", o.debugHold,
+               "With --bot-debug: the auto-player types the level but keeps the debug panel open");
   app.add_flag("--bot-collection", o.collectionOnce,
                "When its first level has started the auto-player opens the skin collection from the HUD, "
                "unlocks the first locked skin its cash pays for and closes the collection again");

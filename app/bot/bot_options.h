@@ -42,6 +42,8 @@ struct BotOptions {
   // Once its first level has started: opens the hidden debug panel by its
   // corner gesture, enters this level (1..30) and ends the run in it; 0: no.
   int debugLevel = 0;
+  // With --bot-debug: keep the panel open instead of entering the level.
+  bool debugHold = false;
 
   // Where the pointer input goes. Unset: straight into the engine's input, as
   // the window would feed it. Set: handed to a device's own input path (the

@@ -86,6 +86,12 @@ engine::Routine AutoPlayer::VisitDebugPanel() {
   const std::string number = std::to_string(options.debugLevel);
   engine::Input::InjectText(number);
   co_await engine::NextFrame{};
+  if (options.debugHold) {
+    Report("Bot: keeps the debug panel open");
+    const std::function<bool()> never = [] { return false; };
+    Expect("nothing (the debug panel stays open)");
+    co_await WaitFor(&never);
+  }
   engine::Input::InjectKey(engine::KeyCode::Return, true);
   engine::Input::InjectKey(engine::KeyCode::Return, false);
   const std::string title = "LEVEL " + number;
