@@ -60,6 +60,9 @@ void AddBotOptions(CLI::App& app, BotOptions& o) {
       ->check(CLI::Range(1, 30));
   app.add_flag("--bot-debug-hold", o.debugHold,
                "With --bot-debug: the auto-player types the level but keeps the debug panel open");
+  app.add_flag("--bot-video-tip", o.videoTip,
+               "On the first success screen whose multiplied reward asks for a video the auto-player taps it "
+               "once, waits for the video or the tip saying that none can come, then takes its reward");
   app.add_flag("--bot-collection", o.collectionOnce,
                "When its first level has started the auto-player opens the skin collection from the HUD, "
                "unlocks the first locked skin its cash pays for and closes the collection again");

@@ -44,6 +44,9 @@ struct BotOptions {
   int debugLevel = 0;
   // With --bot-debug: keep the panel open instead of entering the level.
   bool debugHold = false;
+  // On the first success screen that asks a video for the multiplied reward,
+  // taps it once first (the tip says when no video can come).
+  bool videoTip = false;
 
   // Where the pointer input goes. Unset: straight into the engine's input, as
   // the window would feed it. Set: handed to a device's own input path (the
