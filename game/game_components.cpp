@@ -9,6 +9,7 @@
 #include "game/settings_panel.h"
 #include "game/skins_store.h"
 #include "game/success.h"
+#include "game/task_components.h"
 #include "platform/ads/ads_components.h"
 #include "platform/analytics/analytics_components.h"
 #include "platform/consent/consent_components.h"
@@ -19,6 +20,7 @@ void RegisterGameComponents() {
   RegisterGameHelperComponents();
   RegisterSuccessComponents();
   RegisterMenuButtonComponents();
+  RegisterTaskComponents();
   RegisterSkinsComponents();
   RegisterAchievementComponents();
   RegisterSettingsPanelComponents();

@@ -195,8 +195,9 @@ void GameManager::CompleteClickedWatched() {
 void GameManager::OnNextClicked() {
   TouchFeedback(1);
   PlaySound("Common:button");
-  WriteInt(kCuntDown, 0);
+  // The countdown stops only when the level really ends here.
   if (!GuideGateOpen() || inTask) return;
+  engine::PlayerPrefs::SetInt("CuntDown", 0);
   HideUI();
   LevelExit();
 }

@@ -56,6 +56,12 @@ constexpr float kResumeDragPixels = 25;
 constexpr int kRevertTries = 3;
 // Long enough for a HUD button's slide to end.
 constexpr double kButtonSlideSeconds = 2;
+// The time popups (as opened from their layouts) and their take buttons.
+constexpr const char* kLevelTimeOffer = "GetMoreTimeTotal(Clone)";
+constexpr const char* kLevelTimeTake = "TakeTime";
+constexpr const char* kTaskTimeOffer = "GetMoreTime(Clone)";
+constexpr const char* kTaskTimeTake = "TakeTaskTime";
+constexpr const char* kTaskAnnouncement = "TimeChallenge(Clone)";
 
 double Now() { return engine::Engine::Current().time().unscaledTime; }
 
@@ -297,8 +303,13 @@ engine::Routine AutoPlayer::PlayStroke(int index, int visit, int stroke) {
   int from = 0;
   for (;;) {
     revertNow_ = false;
+    popupNow_ = false;
     co_await DragSteps(index, visit, stroke, from, count);
     from = dragEnd_;
+    if (popupNow_ && !done_ && level_) {
+      co_await HandleTimePopup();
+      if (from < count) continue;
+    }
     if (!revertNow_ || done_ || !level_) break;
     co_await RevertAndReplace(index, visit);
     if (done_ || stopped_ || from >= count) break;
@@ -345,6 +356,11 @@ engine::Routine AutoPlayer::DragSteps(int index, int visit, int stroke, int from
     co_return;
   }
   co_await Pause(0.35f);
+  if (TimePopupShowing()) {
+    popupNow_ = true;
+    dragEnd_ = from;
+    co_return;
+  }
   Press(*press);
   co_await NextFrame{};
   Vector2 last = *press;
@@ -352,6 +368,11 @@ engine::Routine AutoPlayer::DragSteps(int index, int visit, int stroke, int from
   for (; s < to; ++s) {
     const solver::PlanStep& step = st.steps[static_cast<size_t>(s)];
     if (!level_) co_return;
+    if (TimePopupShowing()) {
+      // Let go, deal with the popup, then take the stroke up again here.
+      popupNow_ = true;
+      break;
+    }
     std::optional<Vector2> p = ScreenOf(camera, step.world);
     if (!p) continue;
     const int before = ItemsIn(*level_, step.wardrobe);
@@ -621,15 +642,54 @@ void AutoPlayer::Expect(std::string what) { waitingFor_ = std::move(what); }
 
 engine::Routine AutoPlayer::WaitFor(const std::function<bool()>* done) {
   for (;;) {
-    engine::WaitUntil wait([done] { return (*done)() || TestAdShowing() || ConsentShowing(); });
+    const bool popups = !handlingPopup_;
+    engine::WaitUntil wait([done, popups] {
+      return (*done)() || TestAdShowing() || ConsentShowing() || (popups && TimePopupShowing());
+    });
     co_await wait;
     if ((*done)()) break;
     if (ConsentShowing())
       co_await GoThroughConsent();
-    else
+    else if (TestAdShowing())
       co_await CloseTestAd();
+    else
+      co_await HandleTimePopup();
   }
   lastProgress_ = Now();
+}
+
+bool AutoPlayer::TimePopupShowing() {
+  return FindActive(kLevelTimeOffer) || FindActive(kTaskTimeOffer) || FindActive(kTaskAnnouncement);
+}
+
+engine::Routine AutoPlayer::HandleTimePopup() {
+  if (handlingPopup_) co_return;
+  handlingPopup_ = true;
+  const std::string before = waitingFor_;
+  for (;;) {
+    const bool levelOffer = FindActive(kLevelTimeOffer) != nullptr;
+    if (levelOffer || FindActive(kTaskTimeOffer)) {
+      const char* take = levelOffer ? kLevelTimeTake : kTaskTimeTake;
+      engine::Debug::Log(std::string("Bot: ") + LevelLabel() + ": the " + (levelOffer ? "level" : "task") +
+                         " countdown ran out; taking more time");
+      co_await TapButton(take);
+      const std::function<bool()> closed = [levelOffer] {
+        return !FindActive(levelOffer ? kLevelTimeOffer : kTaskTimeOffer);
+      };
+      Expect(std::string("the ") + (levelOffer ? "level" : "task") + " time offer to close");
+      co_await WaitFor(&closed);
+      continue;
+    }
+    if (FindActive(kTaskAnnouncement)) {
+      const std::function<bool()> gone = [] { return !FindActive(kTaskAnnouncement); };
+      Expect("the time challenge announcement to close");
+      co_await WaitFor(&gone);
+      continue;
+    }
+    break;
+  }
+  handlingPopup_ = false;
+  Expect(before);
 }
 
 bool AutoPlayer::ConsentShowing() { return engine::SceneManager::GetActiveScene().name == Gdpr::kSceneName; }

@@ -10,7 +10,9 @@
 // out, presses it again and places them again. The desktop host's test ads
 // it waits out and closes through their close controls; the consent pages,
 // when they come up, it reads through to the page with the switches and
-// accepts there. It reads the scene only to aim and to wait.
+// accepts there. When a countdown runs out it takes the more-time offer (the
+// level's or a basket task's), and it lets a task announcement close before
+// it drags on. It reads the scene only to aim and to wait.
 //
 // It lives on an object of its own that survives scene loads. Every wait
 // names what it waits for; when nothing has moved on for ten minutes of
@@ -108,6 +110,10 @@ class AutoPlayer : public engine::Component {
   engine::Routine WaitFor(const std::function<bool()>* done);
   static bool TestAdShowing();
   engine::Routine CloseTestAd();
+  // A more-time offer or a task announcement covers the screen.
+  static bool TimePopupShowing();
+  // Takes the more-time offer that shows, or waits for the announcement to close.
+  engine::Routine HandleTimePopup();
   static bool ConsentShowing();
   // Page 1 "Manage", page 2 "Next", page 3 "Accept" (page 4 "Understand"),
   // until the consent scene has gone.
@@ -168,6 +174,8 @@ class AutoPlayer : public engine::Component {
   std::vector<Placed> sentBack_;  // sent back in revert mode, in placing order
   int dragEnd_ = 0;
   bool revertNow_ = false;        // the first star asks for revert mode
+  bool popupNow_ = false;         // a time popup came up during a drag
+  bool handlingPopup_ = false;    // HandleTimePopup runs (its own waits leave popups alone)
   bool revertDone_ = false;       // revert mode has been played (once per run)
   bool collectionDone_ = false;   // the collection has been visited (once per run)
   std::vector<int> startCounts_;  // items in each basket when the level began

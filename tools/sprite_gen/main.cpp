@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
   DrawPrincessPictures(out, 7);
   DrawParticleTextures(out);
   DrawConsent(out);
+  DrawTasks(out);
+  DrawStageSelect(out);
   DrawStore(out);
   DrawSettings(out);
   DrawGuide(out);
