@@ -93,6 +93,8 @@ class AutoPlayer : public engine::Component {
   engine::Routine VisitDebugPanel();
   // --bot-video-tip: one tap on the video reward where no video may come.
   engine::Routine TryVideoReward();
+  // --bot-select-level: the level selection (app/bot/level_select_visit.cpp).
+  engine::Routine VisitLevelSelect();
   engine::Routine CollectReward();
   // The skins store, when the success screen opens it: buys every card the
   // cash pays for, one by one, then taps the continue button once it shows.
