@@ -611,6 +611,14 @@ engine::Routine AutoPlayer::CollectReward() {
   Expect("the success screen of " + LevelLabel());
   co_await WaitFor(&shown);
   const bool first = engine::PlayerPrefs::GetInt(kFirstMultipleKey, 0) == 0;
+  if (!first) {
+    co_await TryVideoReward();
+    if (videoRewarded_) {
+      videoRewarded_ = false;
+      engine::Debug::Log("Bot: " + LevelLabel() + ": took the multiplied reward through a video");
+      co_return;
+    }
+  }
   co_await TapButton(first ? "RvCash" : "GetCash");
   engine::Debug::Log("Bot: " + LevelLabel() + ": took the " + (first ? "multiplied" : "plain") + " reward");
 }

@@ -58,6 +58,11 @@ void AddBotOptions(CLI::App& app, BotOptions& o) {
                  "corners and edges clockwise from the top left), enters level N there and ends the run once "
                  "that level shows")
       ->check(CLI::Range(1, 30));
+  app.add_flag("--bot-debug-hold", o.debugHold,
+               "With --bot-debug: the auto-player types the level but keeps the debug panel open");
+  app.add_flag("--bot-video-tip", o.videoTip,
+               "On the first success screen whose multiplied reward asks for a video the auto-player taps it "
+               "once, waits for the video or the tip saying that none can come, then takes its reward");
   app.add_option(
          "--bot-select-level", o.selectLevel,
          "Once its first level has started the auto-player opens the level selection from the HUD, "
