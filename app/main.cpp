@@ -36,6 +36,7 @@
 #include "engine/play_area.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
+#include "engine/run_state.h"
 #include "engine/scene_manager.h"
 #include "game/game_manager.h"
 #include "platform/ads/ad_host_link.h"
@@ -340,5 +341,10 @@ int main(int argc, char** argv) {
   InstallStopSignals();
   Options o;
   if (const std::optional<int> exit = ParseCommandLine(argc, argv, o)) return *exit;
-  return Run(o);
+  const int code = Run(o);
+  // Nothing process-wide (open bundles and what they hold, cached tables,
+  // singletons) is left to static destruction, which runs after the engine's
+  // object registry is gone.
+  engine::ResetRunState();
+  return code;
 }

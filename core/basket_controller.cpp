@@ -89,9 +89,28 @@ void BasketController::Start() {
     if (basket && std::find(replaced.begin(), replaced.end(), basket) == replaced.end())
       basket->RandomReplace();
 
-  // The basket task of the level (its table row is looked up; no basket gets a lock from it).
-  const std::string level = std::to_string(gm ? gm->Level() : 0);
-  if (ReadInt(kWardrobeTask.For(level)) == 0) (void)BasketTemplateData::Instance()->Tem("level" + level);
+  PutTaskLock(gm ? gm->Level() : 0);
+}
+
+void BasketController::PutTaskLock(int32_t level) {
+  // A level whose task was won once offers it no more.
+  if (ReadInt(kWardrobeTask.For(std::to_string(level))) != 0) return;
+  auto row = BasketTemplateData::Instance()->Tem("level" + std::to_string(level));
+  if (!row || row->TaskTime <= 0) return;
+  std::vector<int32_t> counts;
+  for (const auto& basket : baskets) counts.push_back(basket ? basket->LastCount : 0);
+  const int32_t index = TaskBasketIndex(counts);
+  if (index < 0) return;
+  baskets[static_cast<size_t>(index)]->InitTaskLock(row->TaskTime);
+}
+
+int32_t BasketController::TaskBasketIndex(const std::vector<int32_t>& counts) {
+  int32_t best = -1;
+  for (int32_t i = 0; i < static_cast<int32_t>(counts.size()); ++i)
+    if (counts[static_cast<size_t>(i)] > 0 &&
+        (best < 0 || counts[static_cast<size_t>(i)] < counts[static_cast<size_t>(best)]))
+      best = i;
+  return best;
 }
 
 std::vector<int32_t> BasketController::MiddlePositions(int32_t basketCount, int32_t replacedCount) {

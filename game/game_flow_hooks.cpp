@@ -1,8 +1,11 @@
 #include "game/game_flow_hooks.h"
 
+#include "engine/transform.h"
 #include "game/game_manager.h"
 #include "game/novice_guidance.h"
+#include "game/princess_popup.h"
 #include "game/skins_store.h"
+#include "game/time_challenge.h"
 #include "platform/sound/common.h"
 
 namespace {
@@ -97,9 +100,24 @@ int32_t GameFlowHooks::TaskType() const {
   return gm ? gm->taskType : 0;
 }
 
+void GameFlowHooks::SetInTask(int32_t type) {
+  if (GameManager* gm = Live()) gm->SetInTask(type);
+}
+
+void GameFlowHooks::ShowTimer(int32_t time) {
+  if (GameManager* gm = Live()) gm->ShowTimer(time);
+}
+
+void GameFlowHooks::ShowTimeChallenge(bool isWardrobe, std::function<void()> callBack) {
+  GameManager* gm = Live();
+  TimeChallenge::Show(gm ? gm->ui.get() : nullptr, isWardrobe, std::move(callBack));
+}
+
 std::vector<ItemsStoreTemplate> GameFlowHooks::PurchasedItems() const { return SkinsStore::purchasedItems; }
 
 void GameFlowHooks::ClearPurchasedItems() { SkinsStore::purchasedItems.clear(); }
+
+bool GameFlowHooks::PrincessPopupOpen() const { return PrincessPopup::Instance.get() != nullptr; }
 
 bool GameFlowHooks::IsAdsRemoved() const { return Common::IsAdsRemoved(); }
 

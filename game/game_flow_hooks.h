@@ -38,8 +38,12 @@ class GameFlowHooks final : public IGameManager {
   bool IsSoundPlaying(const std::string& key) const override;
   bool InTask() const override;
   int32_t TaskType() const override;
+  void SetInTask(int32_t type) override;
+  void ShowTimer(int32_t time) override;
+  void ShowTimeChallenge(bool isWardrobe, std::function<void()> callBack) override;
   std::vector<ItemsStoreTemplate> PurchasedItems() const override;
   void ClearPurchasedItems() override;
+  bool PrincessPopupOpen() const override;
   bool IsAdsRemoved() const override;
   bool IsAdsReallyVisible() const override;
 };

@@ -34,8 +34,11 @@
 #include "engine/ui/raw_image_raycast.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/count_down.h"
 #include "game/game_flow_hooks.h"
+#include "game/debug_panel.h"
 #include "game/novice_guidance.h"
+#include "game/princess_popup.h"
 #include "game/stored_keys.h"
 #include "game/stored_progress.h"
 #include "game/utils.h"
@@ -129,6 +132,7 @@ void GameManager::Start() {
   StartCoroutine(HeartBeat());
   if (!inGame) {
     InitSettings();
+    DebugPanel::Create();  // hidden until its gesture, for the whole run
     // The bridge's own ads stay off: the host activity shows the game's ads.
     VTNative::Instance().SetAdsRemoved(true);
     if (ReadInt(kFirstAward) == 0) {
@@ -171,7 +175,10 @@ void GameManager::Start() {
   restartClicked = false;
 }
 
-void GameManager::Update() { FitBasketTexture(); }
+void GameManager::Update() {
+  FitBasketTexture();
+  UpdateTask();
+}
 
 void GameManager::OnDestroy() {
   if (TopGdprTips* notice = TopGdprTips::Inst.get()) notice->RemoveOutGameLevelEnd();
@@ -238,14 +245,11 @@ void GameManager::InitLevel() {
       FirebaseLog::GameLevel(FirebaseLog::gameLevels, shown);
     }
   }
-  // The level countdown restarts here once it exists.
+  if (engine::PlayerPrefs::GetInt("isStart", 0) == 1 && !PrincessOfferApplies(shown))
+    CountDown::StartCuntDown();
 }
 
-bool GameManager::PrincessOfferApplies(int32_t n) {
-  if (n == showPrincessLevel) return false;
-  if (ReadInt(kPrincessLevelTaken.For(n)) == 1) return false;
-  return n >= 3 && n <= 29 && n % 2 == 1;
-}
+bool GameManager::PrincessOfferApplies(int32_t n) { return PrincessPopup::CanShow(n); }
 
 LevelController* GameManager::LoadLevelPrefab(const std::string& path) {
   std::shared_ptr<engine::Prefab> prefab = ResourcesManager::Load<engine::Prefab>(path, false);
@@ -312,9 +316,8 @@ void GameManager::InitProgress() {
 
 void GameManager::OnTapToStartClicked() {
   const int32_t isStart = ReadInt(kIsStart);
-  WriteInt(kCuntDown, 1);
   const int32_t isOpenLog = ReadInt(kIsOpenLog);
-  // The level countdown restarts here once it exists.
+  CountDown::StartCuntDown();
   if (isStart == 0) {
     if (isOpenLog == 1) DebugLogController::markGameStart();
     WriteInt(kIsStart, 1);

@@ -123,8 +123,12 @@ class GameManager : public engine::Component {
   engine::Ref<engine::Transform> encourageTra;
   engine::Ref<Finger> finger;  // the guidance's hand (levels 1 and 2)
   int32_t Cash = 0;
-  bool inTask = false;  // InTask
-  int32_t taskType = 0;
+  bool inTask = false;   // InTask
+  int32_t taskType = 0;  // 2 basket task, 0 none
+  int32_t taskTime = 0;  // whole seconds left on the task timer
+  float second = 0;      // towards the next tick of the task timer
+  bool startTiming = false;
+  float watchRvTimes = 0;  // more time granted in this task
 
   // --- lifecycle ---
   void Awake() override;
@@ -191,6 +195,18 @@ class GameManager : public engine::Component {
   float Rate() const;
   // Every item of the level's basket row has been placed.
   bool AllItemsPlaced() const;
+
+  // --- timed tasks (game_manager_task.cpp) ---
+  static constexpr int32_t kBasketTask = 2;
+  void SetInTask(int32_t type);
+  void ShowTimer(int32_t time);
+  void HideTimer();
+  void AddTaskTime(int32_t time);
+  void OnTaskOver(bool success);
+  // The task timer's frame: ticks, and ends the task won or opens the offer.
+  void UpdateTask();
+  // The level's time is up and more time was refused: the level starts again.
+  void LevelTimeOut();
 
   // --- cash, settings and gates ---
   void InitCash();

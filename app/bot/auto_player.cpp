@@ -56,6 +56,14 @@ constexpr float kResumeDragPixels = 25;
 constexpr int kRevertTries = 3;
 // Long enough for a HUD button's slide to end.
 constexpr double kButtonSlideSeconds = 2;
+// The time popups (as opened from their layouts) and their take buttons.
+constexpr const char* kLevelTimeOffer = "GetMoreTimeTotal(Clone)";
+constexpr const char* kLevelTimeTake = "TakeTime";
+constexpr const char* kTaskTimeOffer = "GetMoreTime(Clone)";
+constexpr const char* kTaskTimeTake = "TakeTaskTime";
+constexpr const char* kTaskAnnouncement = "TimeChallenge(Clone)";
+// Game seconds the bot reads a more-time offer before it takes it.
+constexpr float kReadOfferSeconds = 1;
 
 double Now() { return engine::Engine::Current().time().unscaledTime; }
 
@@ -144,6 +152,9 @@ engine::Routine AutoPlayer::PlayLevel(int index) {
   stopped_ = false;
   co_await StartLevel();
   co_await VisitSettings();
+  co_await VisitDebugPanel();
+  co_await VisitLevelSelect();
+  if (done_) co_return;
   NoteLevelTotals();
   LogHud(level_.get(), "started");
   guided_ = false;
@@ -208,6 +219,13 @@ engine::Routine AutoPlayer::StartLevel() {
     if (!c) {
       Finish(kExitStuck, "Bot: the level went away before it started");
       co_return;
+    }
+    // The offer opens as the level starts, also when it starts by itself.
+    if (PrincessOfferOpen()) {
+      co_await AnswerPrincessOffer();
+      // A level that started by itself may have made its opening move meanwhile.
+      if (GameManager::inGame && !TapPoint("TapToStart")) break;
+      continue;
     }
     if (c->state == LevelState::MoveCamera) break;
     if (tapped && Now() - tappedAt > kRetrySeconds) tapped = false;
@@ -295,8 +313,13 @@ engine::Routine AutoPlayer::PlayStroke(int index, int visit, int stroke) {
   int from = 0;
   for (;;) {
     revertNow_ = false;
+    popupNow_ = false;
     co_await DragSteps(index, visit, stroke, from, count);
     from = dragEnd_;
+    if (popupNow_ && !done_ && level_) {
+      co_await HandleTimePopup();
+      if (from < count) continue;
+    }
     if (!revertNow_ || done_ || !level_) break;
     co_await RevertAndReplace(index, visit);
     if (done_ || stopped_ || from >= count) break;
@@ -343,6 +366,11 @@ engine::Routine AutoPlayer::DragSteps(int index, int visit, int stroke, int from
     co_return;
   }
   co_await Pause(0.35f);
+  if (TimePopupShowing()) {
+    popupNow_ = true;
+    dragEnd_ = from;
+    co_return;
+  }
   Press(*press);
   co_await NextFrame{};
   Vector2 last = *press;
@@ -350,6 +378,11 @@ engine::Routine AutoPlayer::DragSteps(int index, int visit, int stroke, int from
   for (; s < to; ++s) {
     const solver::PlanStep& step = st.steps[static_cast<size_t>(s)];
     if (!level_) co_return;
+    if (TimePopupShowing()) {
+      // Let go, deal with the popup, then take the stroke up again here.
+      popupNow_ = true;
+      break;
+    }
     std::optional<Vector2> p = ScreenOf(camera, step.world);
     if (!p) continue;
     const int before = ItemsIn(*level_, step.wardrobe);
@@ -578,6 +611,14 @@ engine::Routine AutoPlayer::CollectReward() {
   Expect("the success screen of " + LevelLabel());
   co_await WaitFor(&shown);
   const bool first = engine::PlayerPrefs::GetInt(kFirstMultipleKey, 0) == 0;
+  if (!first) {
+    co_await TryVideoReward();
+    if (videoRewarded_) {
+      videoRewarded_ = false;
+      engine::Debug::Log("Bot: " + LevelLabel() + ": took the multiplied reward through a video");
+      co_return;
+    }
+  }
   co_await TapButton(first ? "RvCash" : "GetCash");
   engine::Debug::Log("Bot: " + LevelLabel() + ": took the " + (first ? "multiplied" : "plain") + " reward");
 }
@@ -611,15 +652,60 @@ void AutoPlayer::Expect(std::string what) { waitingFor_ = std::move(what); }
 
 engine::Routine AutoPlayer::WaitFor(const std::function<bool()>* done) {
   for (;;) {
-    engine::WaitUntil wait([done] { return (*done)() || TestAdShowing() || ConsentShowing(); });
+    const bool popups = !handlingPopup_;
+    engine::WaitUntil wait([done, popups] {
+      return (*done)() || TestAdShowing() || ConsentShowing() || (popups && TimePopupShowing());
+    });
     co_await wait;
     if ((*done)()) break;
     if (ConsentShowing())
       co_await GoThroughConsent();
-    else
+    else if (TestAdShowing())
       co_await CloseTestAd();
+    else
+      co_await HandleTimePopup();
   }
   lastProgress_ = Now();
+}
+
+bool AutoPlayer::TimePopupShowing() {
+  return FindActive(kLevelTimeOffer) || FindActive(kTaskTimeOffer) || FindActive(kTaskAnnouncement);
+}
+
+engine::Routine AutoPlayer::HandleTimePopup() {
+  if (handlingPopup_) co_return;
+  handlingPopup_ = true;
+  const std::string before = waitingFor_;
+  for (;;) {
+    const bool levelOffer = FindActive(kLevelTimeOffer) != nullptr;
+    if (levelOffer || FindActive(kTaskTimeOffer)) {
+      const char* take = levelOffer ? kLevelTimeTake : kTaskTimeTake;
+      Report(std::string("Bot: ") + LevelLabel() + ": the " + (levelOffer ? "level" : "task") +
+             " countdown ran out at " + std::to_string(engine::Engine::Current().time().time) +
+             " s; taking more time");
+      // A person reads the offer for a moment.
+      engine::WaitForSeconds read(kReadOfferSeconds);
+      co_await read;
+      co_await TapButton(take);
+      const std::function<bool()> closed = [levelOffer] {
+        return !FindActive(levelOffer ? kLevelTimeOffer : kTaskTimeOffer);
+      };
+      Expect(std::string("the ") + (levelOffer ? "level" : "task") + " time offer to close");
+      co_await WaitFor(&closed);
+      continue;
+    }
+    if (FindActive(kTaskAnnouncement)) {
+      Report("Bot: " + LevelLabel() + ": a time challenge is announced at " +
+             std::to_string(engine::Engine::Current().time().time) + " s");
+      const std::function<bool()> gone = [] { return !FindActive(kTaskAnnouncement); };
+      Expect("the time challenge announcement to close");
+      co_await WaitFor(&gone);
+      continue;
+    }
+    break;
+  }
+  handlingPopup_ = false;
+  Expect(before);
 }
 
 bool AutoPlayer::ConsentShowing() { return engine::SceneManager::GetActiveScene().name == Gdpr::kSceneName; }

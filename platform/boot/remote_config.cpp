@@ -3,8 +3,6 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "game/stored_keys.h"
-
 namespace remote_config {
 
 namespace {
@@ -80,8 +78,6 @@ bool ReadCountdowns(const Json& data, std::map<int32_t, int32_t>& out, std::stri
 }
 
 }  // namespace
-
-std::string LevelTimeKey(int32_t level) { return kLevelTime.For(level).key; }
 
 std::string RequestBody(const std::string& gamePackage) {
   // Built by hand: the keys keep their order.
