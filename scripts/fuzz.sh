@@ -3,6 +3,7 @@
 # inputs (tests/fuzz/corpus/<target>/, left unchanged). Fails when a target
 # crashes, leaks, times out or breaks one of its checks; the input that did it
 # is kept in build-fuzz/fuzz-artifacts/.
+#   scripts/fuzz.sh [target...]   (default: every target, e.g. "unzip")
 #   FUZZ_SECONDS  time per target (default 20)
 #   FUZZ_RUNS     input cap per target (default 2000000)
 set -euo pipefail
@@ -15,9 +16,16 @@ artifacts=build-fuzz/fuzz-artifacts
 mkdir -p "$artifacts"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# Targets that write files (unzip) use a scratch folder in memory when there is one.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
 shopt -s nullglob
-targets=("$bin"/*_fuzz)
+if [ $# -gt 0 ]; then
+  targets=()
+  for name in "$@"; do targets+=("$bin/${name}_fuzz"); done
+else
+  targets=("$bin"/*_fuzz)
+fi
 if [ ${#targets[@]} -eq 0 ]; then
   echo "fuzz: no targets in $bin (cmake --preset fuzz && cmake --build --preset fuzz)" >&2
   exit 1

@@ -117,6 +117,27 @@ TEST(ZipArchives, FolderEntriesMakeFoldersAndNamesLeavingTheDestinationAreRefuse
   }
 }
 
+// A folder entry where an earlier entry wrote a file cannot be made: the
+// extraction reports it instead of answering success without the folder.
+TEST(ZipArchives, AFolderEntryBlockedByAFileIsReportedAsAFailure) {
+  TempDir dir;
+  {
+    auto w = ZipWriter::Create(dir / "clash.zip");
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Add("a", Bytes("file")));
+    EXPECT_TRUE(w->Add("a/", {}));
+    EXPECT_TRUE(w->Add("a/b/", {}));
+    EXPECT_TRUE(w->Add("c/", {}));
+    EXPECT_TRUE(w->Close());
+  }
+  engine::LogCapture log;
+  EXPECT_FALSE(ZipHelper::UnzipFile(dir / "clash.zip", dir / "out/"));
+  EXPECT_EQ(dir.Read("out/a"), "file");
+  EXPECT_TRUE(fs::is_directory(dir.path() / "out/c"));
+  EXPECT_GE(log.Count("\"a/\""), 1);
+  EXPECT_GE(log.Count("\"a/b/\""), 1);
+}
+
 TEST(ZipArchives, DamagedArchivesAreRefusedWithALogLine) {
   TempDir dir;
   {

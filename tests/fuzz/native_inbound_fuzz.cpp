@@ -26,7 +26,8 @@ void CheckReaders(std::string_view line) {
   } else {
     fuzz::Check(fault != NativeMessageFault::None, "a refused message names its fault");
   }
-  if (const auto n = ParseNativeInt(line)) fuzz::Check(ParseNativeInt(std::to_string(*n)) == *n, "ints read back");
+  if (const auto n = ParseNativeInt(line))
+    fuzz::Check(ParseNativeInt(std::to_string(*n)) == *n, "ints read back");
   if (const auto f = ParseNativeFloat(line)) fuzz::Check(std::isfinite(*f), "floats are finite");
   if (const auto note = ParseNativeNotification(line))
     fuzz::Check(note->handler.find(',') == std::string::npos &&

@@ -19,8 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Check(level >= 1 && level <= remote_config::kLevelCount && seconds > 0, "countdowns in range");
   std::string again;
   const auto reread = remote_config::ParseReply(reply->text, again);
-  fuzz::Check(reread && reread->levelSeconds == reply->levelSeconds && reread->isOpenLog == reply->isOpenLog &&
-                  reread->isOpenBanner == reply->isOpenBanner && reread->text == reply->text,
+  fuzz::Check(reread && reread->levelSeconds == reply->levelSeconds &&
+                  reread->isOpenLog == reply->isOpenLog && reread->isOpenBanner == reply->isOpenBanner &&
+                  reread->text == reply->text,
               "the logged text reads back as the same reply");
   return 0;
 }

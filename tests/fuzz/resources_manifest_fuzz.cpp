@@ -1,7 +1,8 @@
 // Fuzz target: the bundle store's table of contents. Any text is refused
 // whole (leaving the record as it was) or taken; a taken manifest holds only
 // file names that stay in the bundle folder, builds its indexes, answers the
-// lookups the loader makes for every name it mentions, and writes a JSON form
+// lookups the loader makes for every name it mentions (finding each listed
+// asset the variants do not redirect), and writes a JSON form
 // that reads back to the same record.
 #include <cstddef>
 #include <cstdint>
@@ -23,8 +24,13 @@ void Query(ResourcesManifest& m) {
     m.CheckValid(*info);
     m.RemapAssetBundleInfo(info);
     for (const std::string& asset : info->assets) {
+      // A variant group may send the request to its enabled variant's copy,
+      // which no bundle need hold; a path it leaves alone is found as stored.
+      const bool redirected = m.RemapEnableVariantAssetPath(asset) != asset;
       const AssetLookup found = m.GetAllAssetBundleInfo(asset);
-      fuzz::Check(static_cast<bool>(found) && !found.bundles->empty(), "an indexed asset is found");
+      if (!redirected)
+        fuzz::Check(found && !found.bundles->empty() && found.storedPath == asset,
+                    "an indexed asset is found");
       m.GetAllAssetBundleInfo(asset + "/x");
       m.GetAllAssetBundleInfo(asset.substr(0, asset.size() / 2));
     }
