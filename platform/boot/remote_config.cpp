@@ -95,7 +95,8 @@ std::string RequestBody(const std::string& gamePackage) {
 
 std::string EndpointUrl(const std::string& base, std::string& error) {
   if (base.empty()) {
-    error = std::string("no configuration server (give --config-url or store \"") + kConfigUrlKey + "\")";
+    error = "no configuration server (give --config-url or store \"";
+    error.append(kConfigUrlKey).append("\")");
     return "";
   }
   if (!base.starts_with("http://") && !base.starts_with("https://")) {
