@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -147,11 +148,19 @@ TEST_F(DeviceHelperTest, ListsFilesByTheMetaRules) {
 }
 
 TEST_F(DeviceHelperTest, TellsTheDiskSpaceOfTheDataFolder) {
+  // Other processes write to the same disk while this runs: the helper's
+  // answer is bracketed by two direct reads, give or take 64 MiB (a unit or
+  // a wrong folder is far outside that).
+  const std::string data = engine::Application::persistentDataPath();
+  const auto before = static_cast<int64_t>(fs::space(data).available);
   const int64_t total = VTDeviceHelper::GetTotalDiskSpace(), free = VTDeviceHelper::GetFreeDiskSpace();
-  EXPECT_GT(total, 0);
+  const auto after = static_cast<int64_t>(fs::space(data).available);
+  EXPECT_EQ(total, static_cast<int64_t>(fs::space(data).capacity));
   EXPECT_GE(free, 0);
   EXPECT_LE(free, total);
-  EXPECT_EQ(free, static_cast<int64_t>(fs::space(engine::Application::persistentDataPath()).available));
+  constexpr int64_t kSlack = 64ll << 20;
+  EXPECT_GE(free, std::min(before, after) - kSlack);
+  EXPECT_LE(free, std::max(before, after) + kSlack);
 }
 
 TEST_F(DeviceHelperTest, ReadsNestedDictionaries) {
