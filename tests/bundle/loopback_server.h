@@ -137,10 +137,14 @@ class LoopbackServer {
                                  if (*given >= static_cast<size_t>(cut)) return false;
                                  n = std::min(n, static_cast<size_t>(cut) - *given);
                                }
-                               sink.write(body->data() + offset, n);
+                               // Counted before they go out: a client that has them all
+                               // must see them all counted.
+                               {
+                                 std::lock_guard lock(mutex_);
+                                 sent_ += n;
+                               }
                                *given += n;
-                               std::lock_guard lock(mutex_);
-                               sent_ += n;
+                               sink.write(body->data() + offset, n);
                                return true;
                              });
   }
