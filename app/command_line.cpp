@@ -142,6 +142,18 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
                  "How the desktop host shows ads: overlay (test overlays; the default in a window), "
                  "instant (shown and closed at once; the default headless) or never (every load fails)")
       ->check(CLI::IsMember({"overlay", "instant", "never"}));
+  app.add_option("--consent", o.consent,
+                 "What the desktop's native bridge answers when the game asks for the player's data-use "
+                 "consent: has, none (the consent pages open) or uninitialised (no answer yet); default: "
+                 "the test-mode answer, which counts as consent")
+      ->check(CLI::IsMember({"has", "none", "uninitialised"}));
+  app.add_option("--content-url", o.contentUrl,
+                 "Base address the content bundles and ResourcesManifest.cfg are fetched from when the "
+                 "settings load content from bundles (default: the settings' base address)");
+  app.add_option("--bot-assets", o.botAssets,
+                 "Content folder the auto-player plans its levels from (default: --assets; for a content "
+                 "folder that ships only the launch bundle)")
+      ->check(CLI::ExistingDirectory);
   bot::AddBotOptions(app, o.bot);
   try {
     app.parse(argc, argv);

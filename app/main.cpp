@@ -4,13 +4,15 @@
 // Command-line mistakes exit with CLI11's usage codes; a setup that cannot
 // run (no data folder, empty content, no such start scene, a screenshot
 // that cannot be written) exits with 2; an interrupt or terminate signal
-// ends the run with 130 or 143.
+// ends the run with 130 or 143. Content from bundles that cannot be loaded
+// (headless: the launch gave up) exits with 5 and the reason.
 //
 // With a display it opens the game window and runs on the wall clock; when
 // no display can be opened it says so and exits with 2. --headless runs on
 // the simulated clock without a window; there it renders only when asked for
 // a screenshot (--screenshot), offscreen through EGL.
 #include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +23,7 @@
 #include <string>
 
 #include "app/bot/bot_session.h"
+#include "app/bundle_start.h"
 #include "app/command_line.h"
 #include "app/screenshotter.h"
 #include "app/stop_signals.h"
@@ -37,9 +40,13 @@
 #include "game/game_manager.h"
 #include "platform/ads/ad_host_link.h"
 #include "platform/boot/application_scene.h"
+#include "platform/boot/boot_links.h"
 #include "platform/boot/qs_application.h"
-#include "platform/host/desktop_host.h"
 #include "platform/consent/consent_components.h"
+#include "platform/host/desktop_host.h"
+#include "platform/host/desktop_lifecycle.h"
+#include "platform/native/native_action.h"
+#include "platform/native/vt_native_android.h"
 #include "platform/sound/qs_sound2d.h"
 
 namespace fs = std::filesystem;
@@ -49,6 +56,7 @@ namespace {
 constexpr int kExitQuit = 0;
 constexpr int kExitTimeLimit = 3;
 constexpr int kExitSetup = 2;
+constexpr int kExitContent = 5;
 
 void PrintNeedsDisplay(const std::string& why) {
   std::cerr << "tidynest: the game needs a display to open its window (" << why << ").\n"
@@ -108,13 +116,34 @@ bool IsBootScene(const std::string& name) {
 }
 
 // A start in another scene than the boot scene skips the boot: the framework's
-// application object (sound manager, survives every load) and the tables
-// are set up directly, and the stored switches stay as they are.
+// application object (sound manager, survives every load), the native bridge's
+// links and the tables are set up directly; the bridge is not started (the
+// boot's step) and the stored switches stay as they are.
 void StartWithoutBoot() {
   engine::GameObject& host = engine::GameObject::Create(QSApplication::kHostName);
   host.AddComponent<QSApplication>();
+  boot_links::ConnectNativeBridge();
   QSSound2D::isLoadFromResources = true;
   GameManager::LoadTemplate();
+}
+
+// With bundles on: frames until the bundle manager's launch has ended (the
+// manifest fetched, the shipped bundles copied), at most the launch's give-up
+// time of wall time. "" when it is ready, else why not.
+std::string LaunchBundleManager(engine::Engine& e) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!BundleStart::ManagerDone()) {
+    if (StopSignal()) return "stopped";
+    if (std::chrono::steady_clock::now() > deadline) return "the content server did not answer within 60 s";
+    e.Step();
+  }
+  return BundleStart::ManagerFailure();
+}
+
+int EndAtContentFailure(engine::Engine& e, const std::string& reason) {
+  e.SendApplicationQuit();
+  engine::Debug::LogError("The game content could not be loaded: " + reason);
+  return kExitContent;
 }
 
 // Whether the content folder holds nothing at all.
@@ -169,7 +198,8 @@ int Run(const Options& o) {
   std::unique_ptr<bot::BotSession> autoPlayer;
   if (o.bot.enabled()) {
     std::string error;
-    autoPlayer = bot::BotSession::Prepare(o.bot, {o.assets, *prefs, o.scene, o.seed, o.bot.levels}, error);
+    const std::string planFrom = o.botAssets.empty() ? o.assets : o.botAssets;
+    autoPlayer = bot::BotSession::Prepare(o.bot, {planFrom, *prefs, o.scene, o.seed, o.bot.levels}, error);
     if (!autoPlayer) {
       std::cerr << "tidynest: the auto-player cannot play: " << error << "\n";
       return kExitSetup;
@@ -218,11 +248,34 @@ int Run(const Options& o) {
     ~HostReset() { HostActivity::SetCurrent(nullptr); }
   } hostReset;
   engine::Debug::Log(std::string("Ads: ") + ToString(adsMode));
+  // The native bridge runs in test mode; --consent gives its consent query an answer.
+  if (const std::optional<std::string> answer = DesktopConsentAnswer(o.consent)) {
+    VTNative_Android::Current().SetDesktopAnswer(VTNativeAction::_ACTION_RETSTR_GDPR_CONSENT, *answer);
+    engine::Debug::Log("Consent: the native bridge answers " + o.consent);
+  }
+  // With bundles on the launch scene comes first and opens the start scene.
+  const bool bundles = BundleStart::Enabled();
+  std::string startScene = o.scene;
+  // Transfers still in flight end before the engine does, however the run ends.
+  struct DownloadsEnd {
+    bool on;
+    ~DownloadsEnd() {
+      if (on) BundleStart::Finish();
+    }
+  } downloadsEnd{bundles};
+  if (bundles) {
+    BundleStart::Begin(o.contentUrl, o.scene);
+    if (o.headless) BundleStart::ReportGiveUps();
+    if (const std::string why = LaunchBundleManager(e); !why.empty()) return EndAtContentFailure(e, why);
+    startScene = BundleStart::kLaunchScene;
+  }
   if (!IsBootScene(o.scene)) StartWithoutBoot();
+  // Minimising and restoring the window reach the application component by name.
+  DesktopLifecycle::Create(QSApplication::kHostName);
 
-  if (!LoadStartScene(e, o.scene)) {
-    engine::Debug::LogError("Start scene '" + o.scene + "' is not in the content " + o.assets +
-                            "; nothing to run");
+  if (!LoadStartScene(e, startScene)) {
+    engine::Debug::LogError("Start scene '" + startScene + "' is not in the content " + o.assets +
+                            (bundles ? " or its bundles" : "") + "; nothing to run");
     return kExitSetup;
   }
   if (autoPlayer) autoPlayer->Start(window != nullptr);
@@ -255,6 +308,10 @@ int Run(const Options& o) {
   for (;;) {
     e.Step();
     if (const int signal = StopSignal()) return EndAtSignal(e, signal);
+    if (bundles) {
+      if (BundleStart::failure()) return EndAtContentFailure(e, *BundleStart::failure());
+      BundleStart::PaceDownloads();
+    }
     if (shots.DueAt(e.time().unscaledTime)) {
       shots.Take();
       // A screenshot run ends with its picture; the auto-player plays on.

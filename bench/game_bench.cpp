@@ -27,6 +27,7 @@
 #include "engine/prefs.h"
 #include "engine/scene_manager.h"
 #include "game/game_manager.h"
+#include "game/stored_keys.h"
 #include "platform/sound/qs_sound2d.h"
 
 extern char** environ;
@@ -83,7 +84,7 @@ struct GameSceneWorld {
     engine = std::make_unique<engine::Engine>(config);
     engine->SetPrefs(engine::PrefsStore::InMemory());
     engine::PlayerPrefs::SetInt(GameManager::levelSaveKey, 30);
-    engine::PlayerPrefs::SetInt("Player_FirstAward", 1);
+    engine::PlayerPrefs::SetInt(kFirstAward.key, 1);
     GameManager::ResetStatics();
     ResetAllTables();
     RegisterCoreComponents();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/prefs.h"
+#include "game/stored_keys.h"
 
 namespace {
 
@@ -15,8 +16,8 @@ void BM_PrefsDurableSetInt(benchmark::State& state) {
   {
     auto store = engine::PrefsStore::Open(dir);
     int32_t value = 0;
-    for (auto _ : state) store->SetInt("TidyNest_PlayerCash", ++value);
-    if (store->GetInt("TidyNest_PlayerCash") != value) state.SkipWithError("the last write was lost");
+    for (auto _ : state) store->SetInt(kPlayerCash.key, ++value);
+    if (store->GetInt(kPlayerCash.key) != value) state.SkipWithError("the last write was lost");
   }
   std::filesystem::remove_all(dir);
 }
@@ -24,8 +25,8 @@ BENCHMARK(BM_PrefsDurableSetInt)->Unit(benchmark::kMicrosecond);
 
 void BM_PrefsGetInt(benchmark::State& state) {
   auto store = engine::PrefsStore::InMemory();
-  store->SetInt("TidyNest_PlayerLevel", 12);
-  for (auto _ : state) benchmark::DoNotOptimize(store->GetInt("TidyNest_PlayerLevel"));
+  store->SetInt(kPlayerLevel.key, 12);
+  for (auto _ : state) benchmark::DoNotOptimize(store->GetInt(kPlayerLevel.key));
 }
 BENCHMARK(BM_PrefsGetInt)->Unit(benchmark::kMicrosecond);
 

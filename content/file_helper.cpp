@@ -356,8 +356,19 @@ int32_t FileHelper::GetAllFileSize(const std::string& filePath) {
 
 uint32_t FileHelper::GetFileCrc(const std::string& file_path) { return crc32_utils::ComputeCRC32(file_path); }
 
+namespace {
+// A path becomes a file address; a relative one is taken from the working
+// folder (a plain "file:///" in front would make it absolute at the root).
+std::string FileUrlOf(const std::string& src) {
+  if (src.find("///") != std::string::npos) return src;
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(src, ec);
+  return "file://" + (ec ? "/" + src : absolute.generic_string());
+}
+}  // namespace
+
 engine::Routine FileHelper::CopyStreamingAssetsToFile(std::string src, std::string dest) {
-  if (src.find("///") == std::string::npos) src = "file:///" + src;
+  src = FileUrlOf(src);
   auto request = engine::WebRequest::Get(src);
   co_await request->SendWebRequest();
   if (request->result() != engine::WebRequestResult::Success) {
@@ -370,7 +381,7 @@ engine::Routine FileHelper::CopyStreamingAssetsToFile(std::string src, std::stri
 }
 
 bool FileHelper::SyncCopyStreamingAssetsToFile(std::string src, const std::string& dest) {
-  if (src.find("///") == std::string::npos) src = "file:///" + src;
+  src = FileUrlOf(src);
   FetchResult r = FetchBlocking(src, 0);
   if (!r.ok) {
     LogError(r.error + ":" + src + " src:" + src + " dest:" + dest);

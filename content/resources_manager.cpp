@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/log.h"
+#include "engine/run_state.h"
 
 namespace {
 
@@ -84,3 +85,5 @@ void ResourcesManager::ResetForTests() {
   s_basePath.clear();
   bundleStore = {};
 }
+
+TN_RUN_STATE("ResourcesManager", [] { ResourcesManager::ResetForTests(); });

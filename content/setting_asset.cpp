@@ -2,6 +2,7 @@
 
 #include "engine/application.h"
 #include "engine/log.h"
+#include "engine/run_state.h"
 
 void H5ChannelAds::Serialize(engine::Archive& ar) {
   ar("channelNameRemark", channelNameRemark);
@@ -84,3 +85,5 @@ std::string SettingAsset::PingUrl() const {
 std::string SettingAsset::GetCopyRightString() const {
   return code6 + " " + code3 + " " + code2 + "\n" + code1 + " " + code4 + " " + code5;
 }
+
+TN_RUN_STATE("SettingReader", [] { SettingReader::ResetForTests(); });

@@ -11,7 +11,9 @@
 #include "engine/camera.h"
 #include "engine/log.h"
 #include "engine/player_prefs.h"
+#include "engine/run_state.h"
 #include "engine/transform.h"
+#include "game/stored_keys.h"
 
 using engine::GameObject;
 using engine::PointerEventData;
@@ -104,8 +106,7 @@ void BasketController::Start() {
 
   // The basket task of the level (its table row is looked up; no basket gets a lock from it).
   const std::string level = std::to_string(gm ? gm->Level() : 0);
-  if (engine::PlayerPrefs::GetInt("WardrobeTask_" + level) == 0)
-    (void)BasketTemplateData::Instance()->Tem("level" + level);
+  if (ReadInt(kWardrobeTask.For(level)) == 0) (void)BasketTemplateData::Instance()->Tem("level" + level);
 }
 
 std::vector<int32_t> BasketController::MiddlePositions(int32_t basketCount, int32_t replacedCount) {
@@ -179,10 +180,10 @@ void BasketController::EndGuidance() {
   LogStepEnd(GuideStep::Step10);
   gm->SetNeedGuide(false);
   gm->HideFinger();
-  engine::PlayerPrefs::SetInt("TidyNest_NoviceGuidance", 1);
+  WriteInt(kNoviceGuidance, 1);
   if (levelController) levelController->BlockAllWardrobes(true);
   gm->ShowRestart(true);
-  if (engine::PlayerPrefs::GetInt("isOpenLog") == 1) gm->MarkEndTutorial(-100);
+  if (ReadInt(kIsOpenLog) == 1) gm->MarkEndTutorial(-100);
 }
 
 void BasketController::OnPointerClick(PointerEventData&, GameObject& obj) {
@@ -374,3 +375,5 @@ void BasketController::Serialize(engine::Archive& ar) {
   ar("levelController", levelController);
   ar("defaultPos", defaultPos);
 }
+
+TN_RUN_STATE("BasketController", [] { BasketController::Instance = nullptr; });

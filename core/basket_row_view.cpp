@@ -12,8 +12,11 @@
 #include "engine/ui/rect_transform.h"
 
 void ConnectBasketRowView(BasketController& row, engine::RawImage& image) {
-  engine::Camera* rowCamera = row.basketCamera.get();
-  if (!rowCamera) return;
+  if (engine::Camera* rowCamera = row.basketCamera.get()) ConnectBasketRowView(*rowCamera, image);
+}
+
+void ConnectBasketRowView(engine::Camera& camera, engine::RawImage& image) {
+  engine::Camera* rowCamera = &camera;
   rowCamera->rect = engine::Rect{0, 0, 1, 1};
   if (auto* own = rowCamera->GetComponent<engine::PhysicsRaycaster>()) own->SetEnabled(false);
   engine::RawImageRaycaster* relay = image.GetComponent<engine::RawImageRaycaster>();
@@ -23,9 +26,14 @@ void ConnectBasketRowView(BasketController& row, engine::RawImage& image) {
 
 void FitBasketRowTexture(BasketController& row, engine::RawImage& image,
                          std::shared_ptr<engine::RenderTexture>& texture) {
-  engine::Camera* rowCamera = row.basketCamera.get();
+  if (engine::Camera* rowCamera = row.basketCamera.get()) FitBasketRowTexture(*rowCamera, image, texture);
+}
+
+void FitBasketRowTexture(engine::Camera& camera, engine::RawImage& image,
+                         std::shared_ptr<engine::RenderTexture>& texture) {
+  engine::Camera* rowCamera = &camera;
   engine::RectTransform* rt = image.rectTransform();
-  if (!rowCamera || !rt) return;
+  if (!rt) return;
   if (engine::Canvas* canvas = image.canvas()) canvas->rootCanvas()->RefreshGeometry();
   engine::Vector3 corners[4];
   rt->GetWorldCorners(corners);

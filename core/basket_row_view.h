@@ -6,6 +6,7 @@
 #include <memory>
 
 namespace engine {
+class Camera;
 class RawImage;
 class RenderTexture;
 }  // namespace engine
@@ -14,8 +15,11 @@ class BasketController;
 // Points the row's camera at the whole of its texture, stands its own
 // raycaster down and relays the image's pointer input to it.
 void ConnectBasketRowView(BasketController& row, engine::RawImage& image);
+void ConnectBasketRowView(engine::Camera& rowCamera, engine::RawImage& image);
 
 // Sizes the row's texture to the image's size in screen pixels (a new one,
 // with a depth buffer, only when that changed).
 void FitBasketRowTexture(BasketController& row, engine::RawImage& image,
+                         std::shared_ptr<engine::RenderTexture>& texture);
+void FitBasketRowTexture(engine::Camera& rowCamera, engine::RawImage& image,
                          std::shared_ptr<engine::RenderTexture>& texture);

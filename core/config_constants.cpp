@@ -4,6 +4,8 @@
 #include <cctype>
 #include <utility>
 
+#include "engine/run_state.h"
+
 namespace {
 std::function<std::string()>& LanguageSource() {
   static std::function<std::string()> source;
@@ -21,3 +23,5 @@ std::string CurrentLanguageBucket() {
 }
 
 void SetLanguageBucketSource(std::function<std::string()> source) { LanguageSource() = std::move(source); }
+
+TN_RUN_STATE("ConfigConstants", [] { ConfigConstants::customKey.clear(); });

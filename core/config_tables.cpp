@@ -1,5 +1,7 @@
 #include "core/config_tables.h"
 
+#include "engine/run_state.h"
+
 void ResetAllTables() {
   ItemsTemplateData::ResetForTests();
   WardrobeTemplateData::ResetForTests();
@@ -9,3 +11,5 @@ void ResetAllTables() {
   ItemsStoreTemplateData::ResetForTests();
   SoundTemplateData::ResetForTests();
 }
+
+TN_RUN_STATE("configuration tables", [] { ResetAllTables(); });

@@ -9,5 +9,6 @@ void RegisterCoreComponents() {
     RegisterItemComponents();
     RegisterItemKindComponents();
     RegisterBasketComponents();
+    RegisterAdTestComponents();
   });
 }

@@ -8,3 +8,4 @@ void RegisterLevelComponents();
 void RegisterItemComponents();
 void RegisterItemKindComponents();
 void RegisterBasketComponents();
+void RegisterAdTestComponents();

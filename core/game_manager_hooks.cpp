@@ -1,5 +1,7 @@
 #include "core/game_manager_hooks.h"
 
+#include "engine/run_state.h"
+
 namespace {
 IGameManager* g_instance = nullptr;  // not owned: the game manager registers itself
 }
@@ -13,3 +15,5 @@ const char* ToString(GuideStep step) {
   auto i = static_cast<int32_t>(step);
   return i >= 0 && i <= 10 ? kNames[i] : "";
 }
+
+TN_RUN_STATE("IGameManager", [] { SetGameManagerInstance(nullptr); });

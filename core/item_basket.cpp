@@ -20,6 +20,7 @@
 #include "engine/random.h"
 #include "engine/resources.h"
 #include "engine/tween.h"
+#include "game/stored_keys.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -90,7 +91,7 @@ std::string ItemBasket::IconPath(ItemType kind) {
 std::vector<int32_t> ItemBasket::OwnedSkins(ItemType kind, int32_t skinCount) {
   std::vector<int32_t> owned;
   for (int32_t n = 1; n <= skinCount; ++n)
-    if (engine::PlayerPrefs::GetInt(SkinKey(kind, n)) != 0) owned.push_back(n);
+    if (ReadInt(kSkinOwned.For(ToString(kind), std::to_string(n))) != 0) owned.push_back(n);
   return owned;
 }
 

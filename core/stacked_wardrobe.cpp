@@ -22,7 +22,6 @@ namespace {
 // Front-face hits count a row when the hit lies just in front of its centre.
 constexpr float kFrontRowReach = 0.5128205f;
 
-
 }  // namespace
 
 // ---------------------------------------------------------------- input
@@ -74,6 +73,10 @@ void StackedWardrobe::OnDrag(PointerEventData& data, GameObject& obj) {
 // ---------------------------------------------------------------- targeting
 
 Vector3 StackedWardrobe::InversePosition(Vector3 q) const {
+  return InversePosition(q, controller ? controller->curData().Height : 0);
+}
+
+Vector3 StackedWardrobe::InversePosition(Vector3 q, int held) const {
   const int nx = this->nx(), ny = this->ny(), nz = this->nz();
   if (nx <= 0 || ny <= 0 || nz <= 0) return kNonePosition;
   const float layers = minSize.Height > 0 ? settings.Height / minSize.Height : 0;
@@ -91,7 +94,6 @@ Vector3 StackedWardrobe::InversePosition(Vector3 q) const {
     if (std::fabs(q.x - cubes[0][0][j]->pos.x) <= 0.5f) c = j;
   if (a < 0 || r < 0 || c < 0) return kNonePosition;
 
-  const int held = controller ? controller->curData().Height : 0;
   const int s = a - held + 1;
   if (s <= 0) return cubes[0][r][c]->pos;
   for (int y = 0; y < s && y < ny; ++y)

@@ -37,6 +37,8 @@ class StackedWardrobe : public WardrobeBase {
   // the cell where an item of the held height must stand for its top to
   // reach the layer hit, or the none-position.
   engine::Vector3 InversePosition(engine::Vector3 pos) const;
+  // The same for an item `held` cells tall.
+  engine::Vector3 InversePosition(engine::Vector3 pos, int held) const;
   // The block of len x wid x hei cells with front-left bottom corner at
   // (x, cube.y, z), rows growing toward the camera (z, z - 1, ...), when it
   // fits: under the ceiling, every cell free and every base cell standing on

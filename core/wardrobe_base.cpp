@@ -16,6 +16,7 @@
 #include "engine/player_prefs.h"
 #include "engine/resources.h"
 #include "engine/tween.h"
+#include "game/stored_keys.h"
 
 using engine::GameObject;
 using engine::PointerEventData;
@@ -90,7 +91,7 @@ void WardrobeBase::InitTask(const std::string& key, bool princess) {
   isRv = row->NeedRv;
   task = row->Task;
   if (IGameManager* gm = GameManagerInstance()) {
-    if (engine::PlayerPrefs::GetInt("WardrobeTask_" + std::to_string(gm->Level())) != 0) task = false;
+    if (ReadInt(kWardrobeTask.For(gm->Level())) != 0) task = false;
   }
   taskTime = row->TaskTime;
 

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "engine/run_state.h"
 #include "engine/serialize.h"
 
 namespace engine {
@@ -191,3 +192,5 @@ void AudioLowPassFilter::Serialize(Archive& ar) {
 }
 
 }  // namespace engine
+
+TN_RUN_STATE("engine::AudioListener", [] { engine::AudioListener::volume = 1.0f; });

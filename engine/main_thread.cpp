@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/log.h"
+#include "engine/run_state.h"
 
 namespace engine::MainThread {
 namespace {
@@ -50,3 +51,5 @@ void Clear() {
 bool IsMainThread() { return std::this_thread::get_id() == MainId(); }
 void MarkMainThread() { MainId() = std::this_thread::get_id(); }
 }  // namespace engine::MainThread
+
+TN_RUN_STATE("engine::MainThread", [] { engine::MainThread::Clear(); });

@@ -214,22 +214,25 @@ const ResourceStore::File* ResourceStore::FindFile(std::string_view key, AssetKi
 }
 
 std::optional<std::filesystem::path> ResourceStore::Find(std::string_view path, AssetKind kind) const {
-  const File* f = FindFile(NormalizePath(path), kind);
-  if (!f) return std::nullopt;
-  return root_ / f->relative;
+  const std::string key = NormalizePath(path);
+  if (const File* f = FindFile(key, kind)) return root_ / f->relative;
+  return external_.find ? external_.find(key, ExtensionsOf(kind)) : std::nullopt;
 }
 
 std::shared_ptr<Object> ResourceStore::Load(std::string_view path, AssetKind kind) {
   std::string key = NormalizePath(path);
-  const File* f = FindFile(key, kind);
-  return f ? LoadFile(*f, kind, key) : nullptr;
+  if (const File* f = FindFile(key, kind)) return LoadFile(*f, kind, key);
+  return external_.load ? external_.load(key, kind, ExtensionsOf(kind)) : nullptr;
 }
 
 std::shared_ptr<TextAsset> ResourceStore::LoadText(std::string_view path,
                                                    std::initializer_list<const char*> extensions) {
   std::string key = NormalizePath(path);
-  const File* f = FindFile(key, extensions);
-  return f ? std::static_pointer_cast<TextAsset>(LoadFile(*f, AssetKind::Text, key)) : nullptr;
+  if (const File* f = FindFile(key, extensions))
+    return std::static_pointer_cast<TextAsset>(LoadFile(*f, AssetKind::Text, key));
+  if (!external_.load) return nullptr;
+  return std::dynamic_pointer_cast<TextAsset>(
+      external_.load(key, AssetKind::Text, std::vector<std::string>(extensions.begin(), extensions.end())));
 }
 
 std::shared_ptr<Object> ResourceStore::LoadFile(const File& file, AssetKind kind, const std::string& key) {
@@ -257,12 +260,41 @@ std::shared_ptr<Object> ResourceStore::LoadFile(const File& file, AssetKind kind
 std::shared_ptr<Object> ResourceStore::Read(const File& file, AssetKind kind, const std::string& key,
                                             std::string& error) {
   std::filesystem::path full = root_ / file.relative;
-  std::string assetPath = WithoutExtension(file.relative);
+  if (kind == AssetKind::Sprite) {
+    // The texture is shared with Load<Texture2D> of the same path; a broken
+    // image has been reported there already.
+    auto texture = std::dynamic_pointer_cast<Texture2D>(LoadFile(file, AssetKind::Texture, key));
+    if (!texture) return nullptr;
+    std::optional<Json> sidecar;
+    if (const File* side = FindFile(key, {"sprite"})) {
+      std::vector<uint8_t> sideBytes;
+      if (!ReadBytes(root_ / side->relative, sideBytes)) {
+        error = side->relative + " cannot be read";
+        return nullptr;
+      }
+      std::string sideError;
+      sidecar = ParseJsonText(
+          std::string_view(reinterpret_cast<const char*>(sideBytes.data()), sideBytes.size()), sideError);
+      if (!sidecar) {
+        error = side->relative + ": " + sideError;
+        return nullptr;
+      }
+    }
+    return ReadSprite(texture, sidecar ? &*sidecar : nullptr, error);
+  }
   std::vector<uint8_t> bytes;
-  if (kind != AssetKind::Sprite && !ReadBytes(full, bytes)) {
+  if (!ReadBytes(full, bytes)) {
     error = "cannot be read";
     return nullptr;
   }
+  return Decode(file.relative, kind, std::move(bytes), error);
+}
+
+std::shared_ptr<Object> ResourceStore::Decode(const std::string& file, AssetKind kind,
+                                              std::vector<uint8_t> bytes, std::string& error) {
+  const std::string assetPath = WithoutExtension(file);
+  const size_t dot = file.find_last_of('.');
+  const std::string ext = dot == std::string::npos ? "" : Lower(file.substr(dot + 1));
   std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   switch (kind) {
     case AssetKind::Prefab:
@@ -274,8 +306,8 @@ std::shared_ptr<Object> ResourceStore::Read(const File& file, AssetKind kind, co
       if (!json) return nullptr;
       auto m = Material::FromJson(*json, [&](const std::string& path) -> std::shared_ptr<Texture> {
         auto t = std::dynamic_pointer_cast<Texture>(Load(path, AssetKind::Texture));
-        if (!t && !FindFile(NormalizePath(path), AssetKind::Texture))
-          Debug::LogWarning("Resources: " + file.relative + ": no texture at '" + path + "'");
+        if (!t && !Find(path, AssetKind::Texture))
+          Debug::LogWarning("Resources: " + file + ": no texture at '" + path + "'");
         return t;
       });
       m->SetAssetPath(assetPath);
@@ -294,30 +326,11 @@ std::shared_ptr<Object> ResourceStore::Read(const File& file, AssetKind kind, co
       }
       return t;
     }
-    case AssetKind::Sprite: {
-      // The texture is shared with Load<Texture2D> of the same path; a broken
-      // image has been reported there already.
-      auto texture = std::dynamic_pointer_cast<Texture2D>(LoadFile(file, AssetKind::Texture, key));
-      if (!texture) return nullptr;
-      std::optional<Json> sidecar;
-      if (const File* side = FindFile(key, {"sprite"})) {
-        std::vector<uint8_t> sideBytes;
-        if (!ReadBytes(root_ / side->relative, sideBytes)) {
-          error = side->relative + " cannot be read";
-          return nullptr;
-        }
-        std::string sideError;
-        sidecar = ParseJsonText(
-            std::string_view(reinterpret_cast<const char*>(sideBytes.data()), sideBytes.size()), sideError);
-        if (!sidecar) {
-          error = side->relative + ": " + sideError;
-          return nullptr;
-        }
-      }
-      return ReadSprite(texture, sidecar ? &*sidecar : nullptr, error);
-    }
+    case AssetKind::Sprite:
+      error = "a sprite is made from its texture (DecodeSprite)";
+      return nullptr;
     case AssetKind::Audio: {
-      auto clip = AudioClip::FromBytes(std::move(bytes), file.ext == "ogg", error);
+      auto clip = AudioClip::FromBytes(std::move(bytes), ext == "ogg", error);
       if (clip) clip->SetAssetPath(assetPath);
       return clip;
     }
@@ -325,6 +338,31 @@ std::shared_ptr<Object> ResourceStore::Read(const File& file, AssetKind kind, co
       return std::make_shared<TextAsset>(std::move(bytes), assetPath);
   }
   return nullptr;
+}
+
+std::shared_ptr<Sprite> ResourceStore::DecodeSprite(const std::shared_ptr<Texture2D>& texture,
+                                                    const std::vector<uint8_t>* sidecar, std::string& error) {
+  if (!texture) {
+    error = "no texture";
+    return nullptr;
+  }
+  std::optional<Json> json;
+  if (sidecar) {
+    json = ParseJsonText(std::string_view(reinterpret_cast<const char*>(sidecar->data()), sidecar->size()),
+                         error);
+    if (!json) return nullptr;
+  }
+  try {
+    return ReadSprite(texture, json ? &*json : nullptr, error);
+  } catch (const std::exception& e) {
+    error = e.what();
+    return nullptr;
+  }
+}
+
+std::vector<std::string> ResourceStore::ExtensionsOf(AssetKind kind) {
+  const auto& list = Extensions(kind);
+  return std::vector<std::string>(list.begin(), list.end());
 }
 
 std::vector<std::shared_ptr<Object>> ResourceStore::LoadAll(std::string_view folder, AssetKind kind) {

@@ -24,6 +24,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -123,6 +124,36 @@ class ResourceStore {
   // objects this store did not load.
   std::string PathOf(const Object* asset) const;
 
+  // Files that are not below the content root (downloadable bundles), asked
+  // when the root has no file for a path. `load` answers the asset of `kind`
+  // under `key` (a lower-case path without extension) in a file with one of
+  // `extensions`, or nullptr; `find` the file that would hold it. Both are
+  // optional; an empty ExternalFiles detaches the source.
+  struct ExternalFiles {
+    std::function<std::shared_ptr<Object>(const std::string& key, AssetKind kind,
+                                          const std::vector<std::string>& extensions)>
+        load;
+    std::function<std::optional<std::filesystem::path>(const std::string& key,
+                                                       const std::vector<std::string>& extensions)>
+        find;
+  };
+  void SetExternalFiles(ExternalFiles files) { external_ = std::move(files); }
+  // The file extensions (lower case, no dot) that hold `kind`, in the order tried.
+  static std::vector<std::string> ExtensionsOf(AssetKind kind);
+
+  // Reads an asset of `kind` (not Sprite) from the bytes of `file`, a content
+  // path with its extension, as this store reads its own files; textures a
+  // material names load through this store. nullptr with `error`.
+  std::shared_ptr<Object> Decode(const std::string& file, AssetKind kind, std::vector<uint8_t> bytes,
+                                 std::string& error);
+  // A sprite over `texture`, shaped by the text of its .sprite sidecar when
+  // there is one. nullptr with `error`.
+  static std::shared_ptr<Sprite> DecodeSprite(const std::shared_ptr<Texture2D>& texture,
+                                              const std::vector<uint8_t>* sidecar, std::string& error);
+  // Lets PathOf answer for an asset read from elsewhere; Forget undoes it.
+  void RememberPath(const Object* asset, std::string path) { paths_[asset] = std::move(path); }
+  void ForgetPath(const Object* asset) { paths_.erase(asset); }
+
   std::shared_ptr<ResourceRequest> LoadAsync(std::string_view path, AssetKind kind);
   // Finishes the loads requested so far (end of frame).
   void CompleteRequests();
@@ -156,6 +187,7 @@ class ResourceStore {
     AssetKind kind;
   };
   std::vector<Pending> pending_;
+  ExternalFiles external_;
 };
 
 // The Resources facade on the running engine's store.

@@ -1,7 +1,10 @@
 #include "engine/component_registry.h"
+#include "game/achievement_panel.h"
 #include "game/game_helper_components.h"
 #include "game/game_manager.h"
 #include "game/menu_buttons.h"
+#include "game/settings_panel.h"
+#include "game/skins_store.h"
 #include "game/success.h"
 #include "platform/ads/ads_components.h"
 #include "platform/analytics/analytics_components.h"
@@ -12,6 +15,9 @@ void RegisterGameComponents() {
   RegisterGameHelperComponents();
   RegisterSuccessComponents();
   RegisterMenuButtonComponents();
+  RegisterSkinsComponents();
+  RegisterAchievementComponents();
+  RegisterSettingsPanelComponents();
   // The consent button of the HUD and the consent scene.
   RegisterConsentComponents();
   // The game scene carries the analytics and ad-callback objects.

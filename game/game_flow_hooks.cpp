@@ -1,7 +1,9 @@
 #include "game/game_flow_hooks.h"
 
 #include "game/game_manager.h"
+#include "game/skins_store.h"
 #include "platform/analytics/debug_log_controller.h"
+#include "platform/sound/common.h"
 
 namespace {
 GameManager* Live() { return GameManager::Instance.get(); }
@@ -75,3 +77,11 @@ int32_t GameFlowHooks::TaskType() const {
 }
 
 void GameFlowHooks::MarkEndTutorial(int32_t level) { DebugLogController::markEndTutorial(level); }
+
+std::vector<ItemsStoreTemplate> GameFlowHooks::PurchasedItems() const { return SkinsStore::purchasedItems; }
+
+void GameFlowHooks::ClearPurchasedItems() { SkinsStore::purchasedItems.clear(); }
+
+bool GameFlowHooks::IsAdsRemoved() const { return Common::IsAdsRemoved(); }
+
+bool GameFlowHooks::IsAdsReallyVisible() const { return Common::IsAdsReallyVisible(); }

@@ -1,12 +1,13 @@
 // The puzzle's calls into the game flow, forwarded to the live game manager
 // (GameManager::Instance). Calls made while there is none do nothing and
 // answer the defaults. Features that come later (timed tasks, guidance's
-// hand, the skins store, ads) answer as "not running".
+// hand, the skins store) answer as "not running".
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/game_manager_hooks.h"
 
@@ -33,4 +34,8 @@ class GameFlowHooks final : public IGameManager {
   bool IsSoundPlaying(const std::string& key) const override;
   bool InTask() const override;
   int32_t TaskType() const override;
+  std::vector<ItemsStoreTemplate> PurchasedItems() const override;
+  void ClearPurchasedItems() override;
+  bool IsAdsRemoved() const override;
+  bool IsAdsReallyVisible() const override;
 };

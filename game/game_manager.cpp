@@ -10,6 +10,7 @@
 #include "core/basket_row_view.h"
 #include "core/config_tables.h"
 #include "core/level_controller.h"
+#include "core/special_level_controller.h"
 #include "core/ui_event.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
@@ -21,6 +22,7 @@
 #include "engine/player_prefs.h"
 #include "engine/prefab.h"
 #include "engine/resources.h"
+#include "engine/run_state.h"
 #include "engine/texture.h"
 #include "engine/time.h"
 #include "engine/transform.h"
@@ -33,12 +35,14 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/game_flow_hooks.h"
+#include "game/stored_keys.h"
 #include "game/stored_progress.h"
 #include "game/utils.h"
 #include "platform/analytics/analytics_keys.h"
 #include "platform/analytics/debug_log_controller.h"
 #include "platform/analytics/firebase_log.h"
 #include "platform/consent/top_gdpr_tips.h"
+#include "platform/native/vt_native.h"
 #include "platform/sound/common.h"
 
 namespace {
@@ -119,17 +123,18 @@ void GameManager::Start() {
     encouragePos_ = e->transform().localPosition();
   }
   PlayBackground("BGM:bg");
-  if (princess) engine::PlayerPrefs::SetInt("Player_PrincessLevel_" + std::to_string(level), 1);
+  if (princess) WriteInt(kPrincessLevelTaken.For(level), 1);
   Instance = this;
   StartCoroutine(HeartBeat());
   if (!inGame) {
     InitSettings();
-    // The native bridge's SetAdsRemoved(true) comes with the bridge.
-    if (engine::PlayerPrefs::GetInt("Player_FirstAward", 0) == 0) {
+    // The bridge's own ads stay off: the host activity shows the game's ads.
+    VTNative::Instance().SetAdsRemoved(true);
+    if (ReadInt(kFirstAward) == 0) {
       // The mark and the award commit together: a run killed in between
       // neither loses the award nor pays it twice.
       engine::PlayerPrefs::Batch together;
-      engine::PlayerPrefs::SetInt("Player_FirstAward", 1);
+      WriteInt(kFirstAward, 1);
       // Counted onto the stored balance (not onto this fresh instance's 0).
       Cash = stored_progress::Cash();
       RefreshCash(200);
@@ -139,13 +144,16 @@ void GameManager::Start() {
   InitLevel();
   InitNoviceGuidance();
   InitProgress();
-  // Ads are never removed before the ads layer exists: the remove-ads button
-  // only gives its feedback.
+  // With ads removed the remove-ads button goes; otherwise it only gives its feedback.
   if (UIEvent* b = removeAds.get()) {
-    b->onPointerClick.AddListener([](engine::PointerEventData&, engine::GameObject&) {
-      TouchFeedback(1);
-      PlaySound("Common:button");
-    });
+    if (Common::IsAdsRemoved()) {
+      Utils::ActiveObj(&b->gameObject(), false);
+    } else {
+      b->onPointerClick.AddListener([](engine::PointerEventData&, engine::GameObject&) {
+        TouchFeedback(1);
+        PlaySound("Common:button");
+      });
+    }
   }
   if (inGame && !jumpGdpr) {
     if (restartClicked) {
@@ -176,7 +184,7 @@ void GameManager::OnDestroy() {
 void GameManager::InitLevel() {
   startTime = std::chrono::system_clock::now();
   levelStartSeconds = engine::Time::realtimeSinceStartup();
-  engine::PlayerPrefs::SetInt("currentGameLevelSkip", 0);
+  WriteInt(kCurrentGameLevelSkip, 0);
   // Out-of-range or text values are read into range (stored_progress.h).
   const int32_t storedLoop = stored_progress::Loop();
   if (loop == 0) loop = storedLoop;
@@ -194,7 +202,7 @@ void GameManager::InitLevel() {
     if (engine::Text* t = levelText.get()) t->SetText("LEVEL " + std::to_string(shown));
     princessLevel = 0;
     realPrincessLevel = 0;
-    engine::PlayerPrefs::SetInt("currentv", shown);
+    WriteInt(kCurrentV, shown);
     path = "Prefabs/Level/level" + std::to_string(level);
   }
 
@@ -202,14 +210,16 @@ void GameManager::InitLevel() {
   // A level whose prefab is there but cannot be read is skipped for the
   // next one in playing order (each level tried once), not shown as a start
   // screen for ever. Without a prefab the scene runs without a level.
-  for (int32_t tries = 1; !controller && !princess && tries < levelCount && LevelPrefabExists(path);
-       ++tries) {
+  for (int32_t tries = 1;
+       !controller && !specialLevel && !princess && tries < levelCount && LevelPrefabExists(path); ++tries) {
     SkipUnreadableLevel(path);
     path = "Prefabs/Level/level" + std::to_string(level);
     shown = DisplayedLevel(level, engine::PlayerPrefs::GetInt(levelLoopKey, 0));
     controller = LoadLevelPrefab(path);
   }
-  if (!controller) {
+  if (specialLevel) {
+    InitSpecialLevel();
+  } else if (!controller) {
     engine::Debug::LogError("GameManager: no level at '" + path + "'; the scene runs without a level");
   } else {
     levelController = controller;
@@ -218,7 +228,7 @@ void GameManager::InitLevel() {
     SetUpBasketView();
   }
 
-  engine::PlayerPrefs::SetInt("currentGameLevel", princess ? -1 : shown);
+  WriteInt(kCurrentGameLevel, princess ? -1 : shown);
   if (ReadInt(kIsOpenLog) == 1) {
     if (PrincessOfferApplies(shown)) {
       engine::Debug::Log("特殊关卡");
@@ -232,7 +242,7 @@ void GameManager::InitLevel() {
 
 bool GameManager::PrincessOfferApplies(int32_t n) {
   if (n == showPrincessLevel) return false;
-  if (engine::PlayerPrefs::GetInt("Player_PrincessLevel_" + std::to_string(n), 0) == 1) return false;
+  if (ReadInt(kPrincessLevelTaken.For(n)) == 1) return false;
   return n >= 3 && n <= 29 && n % 2 == 1;
 }
 
@@ -240,7 +250,13 @@ LevelController* GameManager::LoadLevelPrefab(const std::string& path) {
   std::shared_ptr<engine::Prefab> prefab = ResourcesManager::Load<engine::Prefab>(path, false);
   engine::GameObject* root = prefab ? engine::Instantiate(*prefab, game.get()) : nullptr;
   LevelController* controller = root ? root->GetComponent<LevelController>() : nullptr;
-  if (root && !controller) engine::Destroy(*root);
+  if (root && !controller) {
+    if (auto* special = root->GetComponent<SpecialLevelController>()) {
+      specialLevel = special;
+      return nullptr;
+    }
+    engine::Destroy(*root);
+  }
   return controller;
 }
 
@@ -261,7 +277,7 @@ void GameManager::SkipUnreadableLevel(const std::string& path) {
   engine::PlayerPrefs::SetInt(levelSaveKey, level);
   const int32_t shown = DisplayedLevel(level, engine::PlayerPrefs::GetInt(levelLoopKey, 0));
   if (engine::Text* t = levelText.get()) t->SetText("LEVEL " + std::to_string(shown));
-  engine::PlayerPrefs::SetInt("currentv", shown);
+  WriteInt(kCurrentV, shown);
 }
 
 void GameManager::InitNoviceGuidance() {
@@ -270,24 +286,23 @@ void GameManager::InitNoviceGuidance() {
 }
 
 void GameManager::SetUpBasketView() {
-  LevelController* c = levelController.get();
-  BasketController* row = c ? c->basketController.get() : nullptr;
+  engine::Camera* rowCamera = RowCamera();
   engine::RawImage* image = basketTex.get();
-  if (!row || !image) return;
-  ConnectBasketRowView(*row, *image);
+  if (!rowCamera || !image) return;
+  ConnectBasketRowView(*rowCamera, *image);
   FitBasketTexture();
 }
 
 void GameManager::FitBasketTexture() {
-  LevelController* c = levelController.get();
-  BasketController* row = c ? c->basketController.get() : nullptr;
-  if (row && basketTex) FitBasketRowTexture(*row, *basketTex.get(), basketTarget_);
+  if (engine::Camera* rowCamera = RowCamera(); rowCamera && basketTex)
+    FitBasketRowTexture(*rowCamera, *basketTex.get(), basketTarget_);
 }
 
 void GameManager::InitProgress() {
   if (engine::Transform* a = arrow.get()) arrowPos = a->localPosition();
   if (LevelController* c = levelController.get())
     if (BasketController* row = c->basketController.get()) total = row->Init();
+  if (SpecialLevelController* s = specialLevel.get()) total = static_cast<float>(s->PiecesToWear());
   padding = engine::Vector4(0, 0, 0, kBarLength);
   if (engine::RectMask2D* m = mask.get()) m->padding = padding;
   if (engine::Image* s = star1.get()) s->transform().SetLocalPosition({0, kBarLength * Star1Height, 0});
@@ -298,13 +313,13 @@ void GameManager::InitProgress() {
 // ---------------------------------------------------------------- start
 
 void GameManager::OnTapToStartClicked() {
-  const int32_t isStart = engine::PlayerPrefs::GetInt("isStart", 0);
-  engine::PlayerPrefs::SetInt("CuntDown", 1);
+  const int32_t isStart = ReadInt(kIsStart);
+  WriteInt(kCuntDown, 1);
   const int32_t isOpenLog = ReadInt(kIsOpenLog);
   // The level countdown restarts here once it exists.
   if (isStart == 0) {
     if (isOpenLog == 1) DebugLogController::markGameStart();
-    engine::PlayerPrefs::SetInt("isStart", 1);
+    WriteInt(kIsStart, 1);
   }
   jumpGdpr = false;
   inGame = true;
@@ -313,10 +328,12 @@ void GameManager::OnTapToStartClicked() {
   if (!needGuide) ShowRestart(true);
   StartCoroutine(ShowNextRV());
   LevelController* c = levelController.get();
-  if (!c) return;
-  if (engine::PlayerPrefs::GetInt("Player_FirstPopupRemoveAds", 0) == 0 && level == 4 &&
-      engine::PlayerPrefs::GetInt(levelLoopKey, 0) == 0) {
-    c->OpenWardrobeDoor([] { engine::PlayerPrefs::SetInt("Player_FirstPopupRemoveAds", 1); });
+  if (!c) {
+    if (specialLevel) StartSpecialLevel();
+    return;
+  }
+  if (ReadInt(kFirstPopupRemoveAds) == 0 && level == 4 && engine::PlayerPrefs::GetInt(levelLoopKey, 0) == 0) {
+    c->OpenWardrobeDoor([] { WriteInt(kFirstPopupRemoveAds, 1); });
   } else {
     c->OpenWardrobeDoor({});
   }
@@ -454,3 +471,5 @@ void GameManager::Serialize(engine::Archive& ar) {
   ar("timerText", timerText);
   ar("adaptionObjs", adaptionObjs);
 }
+
+TN_RUN_STATE("GameManager", [] { GameManager::ResetStatics(); });

@@ -18,6 +18,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "game/stored_keys.h"
 
 namespace engine {
 class Camera;
@@ -33,6 +34,7 @@ class Text;
 class Transform;
 }  // namespace engine
 class LevelController;
+class SpecialLevelController;
 class UIEvent;
 
 class GameManager : public engine::Component {
@@ -40,10 +42,12 @@ class GameManager : public engine::Component {
  public:
   // --- process-wide state (survives scene reloads; reset only by ResetStatics) ---
   static inline int32_t levelCount = 30;
-  static inline const char* levelSaveKey = "TidyNest_PlayerLevel";
-  static inline const char* levelLoopKey = "TidyNest_PlayerLoop";
-  static inline const char* NoviceGuidanceKey = "TidyNest_NoviceGuidance";
-  static inline const char* CurrencySaveKey = "TidyNest_PlayerCash";
+  // The stored keys of the level, the loop, the guidance and the cash
+  // (game/stored_keys.h holds every key).
+  static inline const char* levelSaveKey = kPlayerLevel.key;
+  static inline const char* levelLoopKey = kPlayerLoop.key;
+  static inline const char* NoviceGuidanceKey = kNoviceGuidance.key;
+  static inline const char* CurrencySaveKey = kPlayerCash.key;
   static inline engine::Ref<GameManager> Instance;
   static inline bool inGame = false;
   static inline int32_t loop = 0;
@@ -99,6 +103,8 @@ class GameManager : public engine::Component {
 
   // --- per-scene state ---
   engine::Ref<LevelController> levelController;
+  // A dressing level's root, hosted instead of a level controller.
+  engine::Ref<SpecialLevelController> specialLevel;
   int32_t tempLevel = 1;
   int32_t realPrincessLevel = 0;
   float total = 0;
@@ -228,8 +234,17 @@ class GameManager : public engine::Component {
   // Sizes the row texture to the row image's pixel size (when it changed).
   void FitBasketTexture();
   // The level controller of the level prefab at `path`, instantiated under
-  // the game root; nullptr (and nothing left in the scene) when it cannot be read.
+  // the game root; nullptr (and nothing left in the scene) when it cannot be
+  // read. A dressing level gives nullptr and sets specialLevel.
   LevelController* LoadLevelPrefab(const std::string& path);
+  // The dressing level (game_manager_special.cpp): the camera's pose, the
+  // basket row's view and the revert button; its start on the first tap;
+  // input stops once it has ended.
+  void InitSpecialLevel();
+  void StartSpecialLevel();
+  void EndSpecialLevel();
+  // The camera of the basket row shown at the bottom, or nullptr.
+  engine::Camera* RowCamera() const;
   static bool LevelPrefabExists(const std::string& path);
   // Moves the stored progress past a level that cannot be read, to the
   // level that follows it in playing order, and shows its number.

@@ -17,6 +17,8 @@
 #include "game/game_manager.h"
 #include "game/rewarded_gate.h"
 #include "game/screen_fade.h"
+#include "game/settings_panel.h"
+#include "game/stored_keys.h"
 #include "game/utils.h"
 
 namespace {
@@ -180,17 +182,17 @@ void GameManager::OnCompleteClicked() {
 }
 
 void GameManager::CompleteClickedWatched() {
-  engine::PlayerPrefs::SetInt("CuntDown", 0);
+  WriteInt(kCuntDown, 0);
   HideUI();
   completeClicked = true;
-  engine::PlayerPrefs::SetInt("currentGameLevelSkip", 1);
+  WriteInt(kCurrentGameLevelSkip, 1);
   LevelExit();
 }
 
 void GameManager::OnNextClicked() {
   TouchFeedback(1);
   PlaySound("Common:button");
-  engine::PlayerPrefs::SetInt("CuntDown", 0);
+  WriteInt(kCuntDown, 0);
   if (!GuideGateOpen() || inTask) return;
   HideUI();
   LevelExit();
@@ -205,17 +207,17 @@ void GameManager::OnNextRVClicked() {
 }
 
 void GameManager::RewardedWatched() {
-  engine::PlayerPrefs::SetInt("CuntDown", 0);
+  WriteInt(kCuntDown, 0);
   HideUI();
   nextRVClicked = true;
-  engine::PlayerPrefs::SetInt("currentGameLevelSkip", 1);
+  WriteInt(kCurrentGameLevelSkip, 1);
   LevelFinish();
 }
 
 void GameManager::OnSettingClicked() {
   TouchFeedback(1);
   PlaySound("Common:button");
-  // The settings panel comes with the menus.
+  SettingsPanel::Show(ui.get(), [] {});
 }
 
 void GameManager::SetStep(GuideStep value) { step = value; }

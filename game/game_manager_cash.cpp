@@ -15,10 +15,12 @@
 #include "engine/ui/text.h"
 #include "game/game_manager.h"
 #include "game/sound_util.h"
+#include "game/stored_keys.h"
 #include "game/stored_progress.h"
 #include "game/utils.h"
 #include "platform/analytics/analytics_keys.h"
 #include "platform/analytics/debug_log_controller.h"
+#include "platform/native/vt_native.h"
 #include "platform/sound/qs_sound2d.h"
 
 namespace {
@@ -105,13 +107,13 @@ void GameManager::SetCashBar() {
 // ---------------------------------------------------------------- settings
 
 void GameManager::InitSettings() {
-  Vibrate = engine::PlayerPrefs::GetInt("TidyNest_Vibrate", 0) == 0;
+  Vibrate = ReadInt(kVibrateOff) == 0;
   Sound = !QSSound2D::MuteSoundEffect();
   Music = !QSSound2D::MuteBackground();
 }
 
 bool GameManager::SetVibrate() {
-  engine::PlayerPrefs::SetInt("TidyNest_Vibrate", Vibrate ? 1 : 0);
+  WriteInt(kVibrateOff, Vibrate ? 1 : 0);
   Vibrate = !Vibrate;
   return Vibrate;
 }
@@ -130,9 +132,8 @@ bool GameManager::SetMusic() {
 
 // ---------------------------------------------------------------- gates
 
-void GameManager::TouchFeedback(int32_t /*strength*/) {
-  // The impact feedback (PlayUIImpactFeedback, when Vibrate) goes through the
-  // native bridge, which comes later.
+void GameManager::TouchFeedback(int32_t strength) {
+  if (Vibrate) VTNative::Instance().PlayUIImpactFeedback(strength);
 }
 
 void GameManager::PlaySound(const std::string& key) {

@@ -2,6 +2,7 @@
 // next and complete buttons that progress shows; the bar's slides.
 #include "core/basket_controller.h"
 #include "core/level_controller.h"
+#include "core/special_level_controller.h"
 #include "core/ui_event.h"
 #include "engine/particle_system.h"
 #include "engine/player_prefs.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/mask.h"
 #include "game/game_manager.h"
+#include "game/stored_keys.h"
 #include "game/utils.h"
 
 namespace {
@@ -62,6 +64,7 @@ void GameManager::ChangeProgress(float value) {
 }
 
 bool GameManager::AllItemsPlaced() const {
+  if (const SpecialLevelController* s = specialLevel.get()) return s->AllDressed();
   const LevelController* c = levelController.get();
   const BasketController* row = c ? c->basketController.get() : nullptr;
   return row && !row->baskets.empty() && row->ItemsLeft() == 0;
@@ -69,8 +72,9 @@ bool GameManager::AllItemsPlaced() const {
 
 void GameManager::EndByProgress() {
   endedByProgress_ = true;
+  EndSpecialLevel();
   HideUI();
-  engine::PlayerPrefs::SetInt("CuntDown", 0);
+  WriteInt(kCuntDown, 0);
   engine::Ref<GameManager> self(this);
   StartCoroutine(MoveBackCamera(
       1.5f,

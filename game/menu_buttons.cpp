@@ -28,5 +28,4 @@ void MenuButton::OnPointerClick(engine::PointerEventData&) {
 
 void RegisterMenuButtonComponents() {
   engine::ComponentRegistry::Register<Selectlevel>();
-  engine::ComponentRegistry::Register<Achievement>();
 }

@@ -1,13 +1,14 @@
-// The HUD buttons that open the level selection and the achievements panel.
-// Until those panels exist, they give the common button feedback only: a
-// press scales the button to 0.875 and a release back to 1 (0.15 s each);
-// a click gives haptic feedback and the button sound.
+// The HUD buttons that open the menus: the level selection here, the skin
+// collection in game/achievement.h. They share one feedback: a press scales
+// the button to 0.875 and a release back to 1 (0.15 s each); a click gives
+// haptic feedback and the button sound, then opens the button's panel (the
+// level selection does nothing more until its panel exists).
 #pragma once
 
 #include "engine/component.h"
 #include "engine/event_data.h"
 
-// Feedback shared by the two buttons.
+// Feedback shared by the menu buttons.
 class MenuButton : public engine::Component,
                    public engine::IPointerDownHandler,
                    public engine::IPointerUpHandler,
@@ -28,15 +29,6 @@ class Selectlevel : public MenuButton {
 
  protected:
   // The level panel comes with the menus.
-  void Open() override {}
-};
-
-// Opens the achievements panel.
-class Achievement : public MenuButton {
-  TN_COMPONENT(Achievement)
-
- protected:
-  // The achievements panel comes with the skins.
   void Open() override {}
 };
 

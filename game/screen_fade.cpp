@@ -8,6 +8,7 @@
 #include "engine/instantiate.h"
 #include "engine/log.h"
 #include "engine/prefab.h"
+#include "engine/run_state.h"
 #include "engine/serialize.h"
 #include "engine/tween_shortcuts.h"
 #include "engine/ui/image.h"
@@ -68,3 +69,8 @@ engine::Routine ScreenFade::Fade(float blackLastTime) {
   onScreenFadeOver = nullptr;
   engine::Destroy(gameObject());
 }
+
+TN_RUN_STATE("ScreenFade", [] {
+  ScreenFade::isScreenFade = false;
+  ScreenFade::time = 1;
+});

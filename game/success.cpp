@@ -6,10 +6,12 @@
 
 #include "core/config_tables.h"
 #include "core/ui_event.h"
+#include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/particle_system.h"
 #include "engine/player_prefs.h"
+#include "engine/run_state.h"
 #include "engine/scene_manager.h"
 #include "engine/serialize.h"
 #include "engine/time.h"
@@ -20,6 +22,8 @@
 #include "game/game_manager.h"
 #include "game/rewarded_gate.h"
 #include "game/screen_fade.h"
+#include "game/skins_store.h"
+#include "game/stored_keys.h"
 #include "platform/ads/ad_keys.h"
 #include "platform/analytics/analytics_keys.h"
 #include "platform/analytics/debug_log_controller.h"
@@ -76,7 +80,7 @@ void Success::ShowProgress(float rate, int32_t curLevel) {
     SetHeight(0);
   }
   if (text) text->SetText("0%");
-  SetInt("CuntDown", 0);
+  WriteInt(kCuntDown, 0);
   if (ReadInt(kIsOpenInterstitial) == 1) {
     DebugLogController::showInterstitialAd();
     DebugLogController::loadBannerAd();
@@ -84,7 +88,7 @@ void Success::ShowProgress(float rate, int32_t curLevel) {
 
   level = curLevel;
   cashLimit = 100;
-  firstGet = GetInt("Player_FirstGetMultiple", 0) == 0;
+  firstGet = ReadInt(kFirstGetMultiple) == 0;
   if (firstGet && rvIcon) rvIcon->SetActive(false);
 
   engine::Ref<Success> self(this);
@@ -146,7 +150,7 @@ engine::Routine Success::Wave(float rate) {
                         s.cashCount = static_cast<int32_t>(std::floor(r * s.cashLimit));
                         const int32_t percent = static_cast<int32_t>(std::floor(100 * r));
                         if (s.text) s.text->SetText(std::to_string(percent) + "%");
-                        SetInt("progress", percent);
+                        WriteInt(kProgress, percent);
                       },
                       rate, time)
       .SetEase(engine::Ease::Linear)
@@ -197,13 +201,11 @@ void Success::ActiveStar(int32_t i) {
   GameManager::PlaySound("SFX:stars");
   GameManager::TouchFeedback(2);
   if (i >= 0 && i < static_cast<int32_t>(stars.size()) && stars[i]) stars[i]->SetActive(true);
-  const std::string key = StarRecordKey(GetInt("currentv", 0));
+  const std::string key = StarRecordKey(ReadInt(kCurrentV));
   if (GetInt(key, -1) < i) SetInt(key, i);
 }
 
-std::string Success::StarRecordKey(int32_t displayedLevel) {
-  return kStarRecordPrefix + std::to_string(displayedLevel);
-}
+std::string Success::StarRecordKey(int32_t displayedLevel) { return kStarRecord.For(displayedLevel).key; }
 
 int32_t Success::GetSubSeconds(std::chrono::system_clock::time_point start,
                                std::chrono::system_clock::time_point end) {
@@ -273,7 +275,7 @@ void Success::OnRvCashClicked() {
   GameManager::PlaySound("Common:button");
   if (firstGet) {
     curCashCount = lastCashCount;
-    SetInt("Player_FirstGetMultiple", 1);
+    WriteInt(kFirstGetMultiple, 1);
     Collect(curCashCount);
     // This one report goes out whatever "isOpenLog" holds.
     DebugLogController::markEarnVirtualCurrency(ReadInt(kCurrentGameLevel), lastCashCount, kNoPropsCode);
@@ -315,16 +317,23 @@ engine::Routine Success::TryToOpenItemStore() {
   BlockButtons();
   co_await engine::WaitForSeconds(0.5f);
 
-  std::vector<std::shared_ptr<const ItemsStoreTemplate>> offers;
+  std::vector<ItemsStoreTemplate> offers;
   auto table = ItemsStoreTemplateData::Instance();
   for (int slot = 1; slot <= 3; ++slot) {
     auto row = table->Tem("level" + std::to_string(level) + "_" + std::to_string(slot));
-    if (row && GetInt(row->item + "_" + std::to_string(row->type), 0) == 0) offers.push_back(row);
+    if (row && ReadInt(kSkinOwned.For(row->item, std::to_string(row->type))) == 0) offers.push_back(*row);
   }
-  // With offers the skins store opens here under this screen's parent (its
-  // completion closes the level and fades the same way); until the store
-  // exists every level goes on as when there is nothing to offer.
-  if (GameManager* gm = GameManager::Instance.get()) gm->LevelClose();
-  ScreenFade::Show(
-      0, [](ScreenFade&) { engine::SceneManager::LoadScene("GameScene"); }, nullptr);
+  auto toNextLevel = [] {
+    if (GameManager* gm = GameManager::Instance.get()) gm->LevelClose();
+    ScreenFade::Show(
+        0, [](ScreenFade&) { engine::SceneManager::LoadScene("GameScene"); }, nullptr);
+  };
+  if (offers.empty()) {
+    toNextLevel();
+    co_return;
+  }
+  SkinsStore::Show(transform().parent(), std::move(offers), toNextLevel);
+  engine::Destroy(&gameObject());
 }
+
+TN_RUN_STATE("Success", [] { Success::Instance = nullptr; });

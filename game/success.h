@@ -38,7 +38,6 @@ class Success : public engine::Component {
   // The star record of displayed level n is stored under this prefix
   // followed by n ("start12"): the index 0..2 of the best star won there;
   // absent when no star was ever won.
-  static constexpr const char* kStarRecordPrefix = "start";
   static std::string StarRecordKey(int32_t displayedLevel);
 
   // --- scene references ---

@@ -1,14 +1,18 @@
 #include "game/voice.h"
 
+#include "engine/handheld.h"
+#include "engine/run_state.h"
 #include "game/game_setting.h"
+#include "game/stored_keys.h"
+#include "platform/native/vt_native.h"
 #include "platform/sound/common.h"
 #include "platform/sound/qs_sound2d.h"
 
 namespace {
-constexpr const char* kVoiceKey = "GameSetting_voice";
-constexpr const char* kMusicKey = "GameSetting_music";
-constexpr const char* kVibratorKey = "GameSetting_vibrator";
-constexpr const char* kTouchFeedbackKey = "GameSetting_touchFeedback";
+constexpr const char* kVoiceKey = kGameSettingVoice.key;
+constexpr const char* kMusicKey = kGameSettingMusic.key;
+constexpr const char* kVibratorKey = kGameSettingVibrator.key;
+constexpr const char* kTouchFeedbackKey = kGameSettingTouchFeedback.key;
 
 bool Switch(const char* key) { return GameSetting::GetConfig(key, "1") != "0"; }
 void SetSwitch(const char* key, bool on) { GameSetting::SetConfig(key, on ? "1" : "0"); }
@@ -58,16 +62,14 @@ bool Voice::GetVibrator() { return Switch(kVibratorKey); }
 
 void Voice::SetVibrator(bool able) {
   SetSwitch(kVibratorKey, able);
-  // Switching on vibrates the device once; the device call arrives with the
-  // native bridge, so for now only the switch is stored.
+  if (able) engine::Handheld::Vibrate();
 }
 
 bool Voice::GetTouchFeedback() { return Switch(kTouchFeedbackKey); }
 
 void Voice::SetTouchFeedback(bool able) {
   SetSwitch(kTouchFeedbackKey, able);
-  // Switching on plays one impact feedback of strength 1 through the native
-  // bridge, which a later build adds; for now only the switch is stored.
+  if (able) VTNative::Instance().PlayUIImpactFeedback(1);
 }
 
 void Voice::InstallSoundSwitches() {
@@ -80,3 +82,5 @@ void Voice::ResetStatics() {
   IsPlayingBackMusic = false;
   IsPauseBackMusic = false;
 }
+
+TN_RUN_STATE("Voice", [] { Voice::ResetStatics(); });

@@ -10,6 +10,7 @@
 #include "core/item_base.h"
 #include "core/item_basket.h"
 #include "core/level_controller.h"
+#include "core/special_level_controller.h"
 #include "core/wardrobe_base.h"
 #include "engine/application.h"
 #include "engine/camera.h"
@@ -19,8 +20,11 @@
 #include "engine/log.h"
 #include "engine/player_prefs.h"
 #include "engine/resources.h"
+#include "engine/scene_manager.h"
 #include "engine/ui/image.h"
+#include "game/stored_keys.h"
 #include "platform/ads/ad_keys.h"
+#include "platform/consent/gdpr.h"
 #include "platform/host/desktop_host.h"
 #include "platform/host/test_ad_overlay.h"
 #include "tools/solver/level_session.h"
@@ -35,7 +39,7 @@ namespace {
 
 // The first success screen ever pays the multiplied reward for free; from
 // then on this key is 1 and the plain reward is offered.
-constexpr const char* kFirstMultipleKey = "Player_FirstGetMultiple";
+constexpr const char* kFirstMultipleKey = kFirstGetMultiple.key;
 // Frames without a move of the camera and the basket row before the view
 // counts as settled.
 constexpr int kStillFrames = 3;
@@ -119,6 +123,10 @@ engine::Routine AutoPlayer::Play() {
 
 engine::Routine AutoPlayer::PlayLevel(int index) {
   const LevelPlan& lp = plans[static_cast<size_t>(index)];
+  if (lp.plan.dressing) {
+    co_await PlayDressingLevel(index);
+    co_return;
+  }
   const std::function<bool()> built = [this] {
     LevelController* c = FindLevel();
     return c && c != level_.get();
@@ -134,8 +142,14 @@ engine::Routine AutoPlayer::PlayLevel(int index) {
   selected_ = -1;
   stopped_ = false;
   co_await StartLevel();
+  co_await VisitSettings();
   NoteLevelTotals();
   LogHud(level_.get(), "started");
+  NoteNewSkins();
+  if (options.collectionOnce && !collectionDone_ && !InFixture()) {
+    collectionDone_ = true;
+    co_await VisitCollection();
+  }
 
   const std::vector<solver::PlanVisit>& visits = lp.plan.visits;
   for (size_t v = 0; v < visits.size() && !restarted_ && !stopped_ && !done_; ++v) {
@@ -170,6 +184,7 @@ engine::Routine AutoPlayer::PlayLevel(int index) {
     co_await TapButton(button);
   }
   co_await CollectReward();
+  co_await VisitStore();
   co_await NextScene();
 }
 
@@ -463,7 +478,7 @@ engine::Routine AutoPlayer::SelectBasket(int basket) {
   };
   const std::function<bool()> selected = [this, basket] {
     BasketController* row = level_ ? level_->basketController.get() : nullptr;
-    return !row || level_->curBasket.get() == row->baskets[static_cast<size_t>(basket)].get();
+    return !row || level_->curBasket.get() == PlannedBasket(*level_, basket);
   };
   const std::function<bool()> selectedOrLate = [&selected, &at] {
     return selected() || Now() - at > kRetrySeconds;
@@ -558,13 +573,14 @@ engine::Routine AutoPlayer::CollectReward() {
 }
 
 engine::Routine AutoPlayer::NextScene() {
-  const std::function<bool()> loaded = [this] {
-    LevelController* c = FindLevel();
-    return c && c != level_.get();
-  };
+  const std::function<bool()> loaded = [this] { return NewLevelInScene(); };
   Expect("the next level's scene after " + LevelLabel());
   co_await WaitFor(&loaded);
-  LogHud(FindLevel(), "loaded");
+  const SpecialLevelController* dressing = FindLevel() ? nullptr : FindDressingLevel();
+  LogHud(dressing      ? dressing->LevelName()
+         : FindLevel() ? FindLevel()->LevelName()
+                       : std::string("?"),
+         "loaded");
 }
 
 // ---------------------------------------------------------------- waits
@@ -585,12 +601,75 @@ void AutoPlayer::Expect(std::string what) { waitingFor_ = std::move(what); }
 
 engine::Routine AutoPlayer::WaitFor(const std::function<bool()>* done) {
   for (;;) {
-    engine::WaitUntil wait([done] { return (*done)() || TestAdShowing(); });
+    engine::WaitUntil wait([done] { return (*done)() || TestAdShowing() || ConsentShowing(); });
     co_await wait;
     if ((*done)()) break;
-    co_await CloseTestAd();
+    if (ConsentShowing())
+      co_await GoThroughConsent();
+    else
+      co_await CloseTestAd();
   }
   lastProgress_ = Now();
+}
+
+bool AutoPlayer::ConsentShowing() { return engine::SceneManager::GetActiveScene().name == Gdpr::kSceneName; }
+
+engine::Routine AutoPlayer::TapWhenStill(std::string name, bool* tapped) {
+  *tapped = false;
+  std::optional<Vector2> previous;
+  const std::function<bool()> stillOrGone = [&name, &previous] {
+    if (!FindActive(name)) return true;
+    const std::optional<Vector2> p = TapPoint(name);
+    const bool same =
+        p && previous && std::fabs(p->x - previous->x) < 0.5f && std::fabs(p->y - previous->y) < 0.5f;
+    previous = p;
+    return same;
+  };
+  engine::WaitUntil wait([&stillOrGone] { return stillOrGone(); });
+  co_await wait;
+  co_await Pause(0.5f);
+  if (const std::optional<Vector2> p = TapPoint(name)) {
+    Tap(*p);
+    engine::Debug::Log("Bot: pressed " + name + " at " + Point(*p));
+    *tapped = true;
+  }
+  co_await NextFrame{};
+}
+
+engine::Routine AutoPlayer::GoThroughConsent() {
+  struct PageStep {
+    const char* page;
+    const char* button;
+  };
+  static constexpr PageStep kSteps[] = {
+      {"FirstPage", "Manage"}, {"SecondPage", "Next"}, {"ThirdPage", "Accept"}, {"FourthPage", "Understand"}};
+  const std::string before = waitingFor_;
+  while (ConsentShowing()) {
+    const PageStep* step = nullptr;
+    for (const PageStep& s : kSteps)
+      if (FindActive(s.page)) {
+        step = &s;
+        break;
+      }
+    if (!step) {
+      Expect("a consent page to show");
+      co_await NextFrame{};
+      continue;
+    }
+    const std::string page = step->page;
+    engine::Debug::Log("Bot: the consent pages show " + page);
+    Expect(std::string("the ") + step->button + " button of the consent page " + page);
+    bool tapped = false;
+    co_await TapWhenStill(step->button, &tapped);
+    if (!tapped) continue;
+    // The tap turns the page or leaves the scene; a tap that did neither is tried again.
+    const double at = Now();
+    engine::WaitUntil turned(
+        [page, at] { return !ConsentShowing() || !FindActive(page) || Now() - at > kRetrySeconds; });
+    co_await turned;
+  }
+  engine::Debug::Log("Bot: the consent pages are closed");
+  Expect(before);
 }
 
 bool AutoPlayer::TestAdShowing() {
@@ -697,6 +776,8 @@ void AutoPlayer::NoteLevelTotals() {
 }
 
 float AutoPlayer::PlacedRatio() const {
+  if (!level_)
+    if (const SpecialLevelController* d = dressing_.get()) return d->WornShare();
   BasketController* row = level_ ? level_->basketController.get() : nullptr;
   if (!row || totalWeight_ <= 0) return 0;
   float placed = 0;
@@ -721,8 +802,7 @@ bool AutoPlayer::StopForButton() const {
 }
 
 bool AutoPlayer::NoVideoToCome() {
-  if (engine::PlayerPrefs::GetInt(kIsOpenRewardedVideo.key, kIsOpenRewardedVideo.defaultValue) != 1)
-    return false;
+  if (ReadInt(kIsOpenRewardedVideo) != 1) return false;
   const auto* host = dynamic_cast<const DesktopHost*>(HostActivity::Current().get());
   return !host || host->mode() == AdsMode::Never;
 }
@@ -737,7 +817,10 @@ std::string AutoPlayer::LevelLabel() const {
 }
 
 void AutoPlayer::LogHud(const LevelController* level, const std::string& when) const {
-  const std::string name = level ? level->LevelName() : std::string("?");
+  LogHud(level ? level->LevelName() : std::string("?"), when);
+}
+
+void AutoPlayer::LogHud(const std::string& name, const std::string& when) const {
   if (InFixture()) {
     engine::Debug::Log("Bot: " + name + " " + when);
     return;

@@ -4,11 +4,13 @@
 // the open wardrobe along the plan, taps the finish button to go back to
 // the closet (the back key in a fixture scene) and, on the success screen,
 // takes the plain reward, or the multiplied one where the plain one is not
-// offered. Asked to, it also plays revert mode once: it presses the revert
+// offered; in the skins store that may follow it buys what the cash pays
+// for and continues. Asked to, it also plays revert mode once: it presses the revert
 // button, drags over the items it placed last until the first star goes
 // out, presses it again and places them again. The desktop host's test ads
-// it waits out and closes through their close controls. It reads the scene
-// only to aim and to wait.
+// it waits out and closes through their close controls; the consent pages,
+// when they come up, it reads through to the page with the switches and
+// accepts there. It reads the scene only to aim and to wait.
 //
 // It lives on an object of its own that survives scene loads. Every wait
 // names what it waits for; when nothing has moved on for ten minutes of
@@ -30,6 +32,7 @@
 
 class ItemBase;
 class LevelController;
+class SpecialLevelController;
 
 namespace bot {
 
@@ -56,6 +59,12 @@ class AutoPlayer : public engine::Component {
   engine::Routine Play();
   engine::Routine PlayLevel(int index);
   engine::Routine StartLevel();
+  // A dressing level (dressing_play.cpp): tap to start, then per stroke of
+  // the plan a tap on the basket and a drag from the wall across the forms.
+  engine::Routine PlayDressingLevel(int index);
+  engine::Routine SelectDressingBasket(int basket);
+  // A level other than the one just played is in the scene.
+  bool NewLevelInScene() const;
   engine::Routine OpenWardrobe(int index, int visit);
   engine::Routine BackToCloset();
   engine::Routine PlayStroke(int index, int visit, int stroke);
@@ -76,16 +85,32 @@ class AutoPlayer : public engine::Component {
   // Drags the basket row so that basket `basket` comes into view.
   engine::Routine SwipeRowToward(int basket);
   engine::Routine TapButton(const char* name);
+  // --bot-settings: the settings panel visited once (app/bot/menu_visits.cpp).
+  engine::Routine VisitSettings();
   engine::Routine CollectReward();
+  // The skins store, when the success screen opens it: buys every card the
+  // cash pays for, one by one, then taps the continue button once it shows.
+  engine::Routine VisitStore();
+  // --bot-collection: the HUD button, one cash unlock, the home button.
+  engine::Routine VisitCollection();
+  // Logs the baskets of the level just loaded that wear a skin bought for it.
+  void NoteNewSkins() const;
   engine::Routine NextScene();
   engine::Routine Pause(float humanSeconds);
   // Names what the run waits for (the watchdog's line says it).
   void Expect(std::string what);
   // Until `*done` holds; it must outlive the wait. A test ad of the desktop
-  // host that comes up meanwhile is waited out and closed first.
+  // host or the consent pages that come up meanwhile are dealt with first.
   engine::Routine WaitFor(const std::function<bool()>* done);
   static bool TestAdShowing();
   engine::Routine CloseTestAd();
+  static bool ConsentShowing();
+  // Page 1 "Manage", page 2 "Next", page 3 "Accept" (page 4 "Understand"),
+  // until the consent scene has gone.
+  engine::Routine GoThroughConsent();
+  // Taps `name` once it has stood still for two frames; false when it went
+  // before it could be tapped.
+  engine::Routine TapWhenStill(std::string name, bool* tapped);
   engine::Routine WaitForSettledCamera();
 
   // Input, as the window would feed it (and the mark of progress).
@@ -107,6 +132,7 @@ class AutoPlayer : public engine::Component {
   // Whether the level should go into revert mode now (--bot-revert).
   bool ShouldRevert() const;
   void LogHud(const LevelController* level, const std::string& when) const;
+  void LogHud(const std::string& name, const std::string& when) const;
   void Finish(int code, const std::string& line);
   std::string LevelLabel() const;
 
@@ -118,11 +144,13 @@ class AutoPlayer : public engine::Component {
   };
 
   engine::Ref<LevelController> level_;
+  engine::Ref<SpecialLevelController> dressing_;
   std::vector<Placed> placed_;    // this visit's placements, in order
   std::vector<Placed> sentBack_;  // sent back in revert mode, in placing order
   int dragEnd_ = 0;
   bool revertNow_ = false;        // the first star asks for revert mode
   bool revertDone_ = false;       // revert mode has been played (once per run)
+  bool collectionDone_ = false;   // the collection has been visited (once per run)
   std::vector<int> startCounts_;  // items in each basket when the level began
   float totalWeight_ = 0;
   std::string stars_;
@@ -130,6 +158,7 @@ class AutoPlayer : public engine::Component {
   float rowGain_ = 1;  // screen pixels the basket row moves per pixel of a swipe
   int current_ = 0;    // index of the plan being played
   bool restartDone_ = false;
+  bool settingsVisited_ = false;
   bool restarted_ = false;  // the level was left by restart: play it again
   bool stopped_ = false;    // filling stopped for the finish mode's button
   bool done_ = false;

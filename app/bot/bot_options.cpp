@@ -48,6 +48,14 @@ void AddBotOptions(CLI::App& app, BotOptions& o) {
                "In its first level the auto-player fills until the first star lights, presses revert, drags "
                "over placed items to send them back until that star goes out, presses revert again, places "
                "those items again and finishes the level");
+  app.add_option("--bot-settings", o.settings,
+                 "Once its first level has started the auto-player opens the settings panel, taps the listed "
+                 "toggles in order and closes it; look: only open and close it; hold: keep it open")
+      ->delimiter(',')
+      ->check(CLI::IsMember({"vibrate", "sound", "music", "look", "hold"}));
+  app.add_flag("--bot-collection", o.collectionOnce,
+               "When its first level has started the auto-player opens the skin collection from the HUD, "
+               "unlocks the first locked skin its cash pays for and closes the collection again");
 }
 
 }  // namespace bot

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -24,6 +25,13 @@ struct BotOptions {
   // In the first level: once the first star lights, sends items back in
   // revert mode until it goes out again, then places them again.
   bool revertOnce = false;
+  // In the first level: opens the skin collection from the HUD, unlocks the
+  // first locked skin the cash pays for and closes it again.
+  bool collectionOnce = false;
+  // In the first level, once it has started: opens the settings panel, taps
+  // these toggles ("vibrate", "sound", "music") in order and closes it
+  // again; "look" only opens and closes it, "hold" keeps it open for good.
+  std::vector<std::string> settings;
 
   bool enabled() const { return levels > 0; }
 };
@@ -34,7 +42,8 @@ const char* ToString(FinishMode mode);
 // logged, and on standard output even without --verbose.
 void Report(const std::string& line);
 
-// Adds --bot[=N], --bot-finish=full|complete|next, --bot-restart and --bot-revert.
+// Adds --bot[=N], --bot-finish=full|complete|next, --bot-restart, --bot-revert,
+// --bot-settings and --bot-collection.
 void AddBotOptions(CLI::App& app, BotOptions& options);
 
 }  // namespace bot

@@ -1,5 +1,6 @@
 #include "app/bot/scene_probe.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "core/item_base.h"
 #include "core/item_basket.h"
 #include "core/level_controller.h"
+#include "core/special_level_controller.h"
 #include "core/ui_event.h"
 #include "core/wardrobe_base.h"
 #include "engine/application.h"
@@ -90,6 +92,16 @@ LevelController* FindLevel() {
   return found;
 }
 
+SpecialLevelController* FindDressingLevel() {
+  SpecialLevelController* found = nullptr;
+  VisitScene([&](GameObject& go) {
+    if (!go.activeInHierarchy()) return false;
+    found = go.GetComponent<SpecialLevelController>();
+    return found != nullptr;
+  });
+  return found;
+}
+
 GameObject* FindActive(const std::string& name) {
   GameObject* found = nullptr;
   VisitScene([&](GameObject& go) {
@@ -121,16 +133,21 @@ std::optional<Vector2> UiCenter(const GameObject& ui) {
   return engine::RectTransformUtility::WorldToScreenPoint(CanvasCamera(canvas), centre);
 }
 
+std::optional<Vector2> TapPointOf(const GameObject& go) {
+  if (!go.activeInHierarchy()) return std::nullopt;
+  if (const UIEvent* relay = go.GetComponent<UIEvent>(); relay && relay->Interrupt) return std::nullopt;
+  if (GrownScale(go) < 0.9f) return std::nullopt;
+  const std::optional<Vector2> centre = UiCenter(go);
+  if (!centre || !OnScreen(*centre) || !HitsObject(*centre, go)) return std::nullopt;
+  return centre;
+}
+
 std::optional<Vector2> TapPoint(const std::string& name) {
   std::optional<Vector2> point;
   VisitScene([&](GameObject& go) {
-    if (!go.activeInHierarchy() || go.name() != name) return false;
-    if (const UIEvent* relay = go.GetComponent<UIEvent>(); relay && relay->Interrupt) return false;
-    if (GrownScale(go) < 0.9f) return false;
-    const std::optional<Vector2> centre = UiCenter(go);
-    if (!centre || !OnScreen(*centre) || !HitsObject(*centre, go)) return false;
-    point = centre;
-    return true;
+    if (go.name() != name) return false;
+    point = TapPointOf(go);
+    return point.has_value();
   });
   return point;
 }
@@ -176,13 +193,25 @@ std::optional<Vector2> RowScreenOf(const engine::Camera& camera, Vector3 world) 
                                                           rt->TransformPoint(local));
 }
 
-const ItemBasket* BasketOf(const LevelController& level, int index) {
-  const BasketController* row = level.basketController.get();
-  if (!row || index < 0 || index >= static_cast<int>(row->baskets.size())) return nullptr;
-  return row->baskets[static_cast<size_t>(index)].get();
-}
+const ItemBasket* BasketOf(const LevelController& level, int index) { return PlannedBasket(level, index); }
 
 }  // namespace
+
+const ItemBasket* PlannedBasket(const LevelController& level, int index) {
+  const BasketController* row = level.basketController.get();
+  if (!row || index < 0 || index >= static_cast<int>(row->baskets.size())) return nullptr;
+  std::vector<const ItemBasket*> laidOut;
+  for (const auto& b : row->baskets) {
+    if (!b) return row->baskets[static_cast<size_t>(index)].get();
+    laidOut.push_back(b.get());
+  }
+  // Skins bought for the level move their baskets to the middle of the row
+  // (positions and list swapped); the objects keep their order as children.
+  std::stable_sort(laidOut.begin(), laidOut.end(), [](const ItemBasket* a, const ItemBasket* b) {
+    return a->transform().GetSiblingIndex() < b->transform().GetSiblingIndex();
+  });
+  return laidOut[static_cast<size_t>(index)];
+}
 
 std::optional<Vector2> BasketScreen(const LevelController& level, int index) {
   const ItemBasket* basket = BasketOf(level, index);
@@ -198,12 +227,24 @@ std::optional<Vector2> BasketPoint(const LevelController& level, int index) {
   const engine::Camera* camera =
       level.basketController ? level.basketController->basketCamera.get() : nullptr;
   if (!basket || !camera) return std::nullopt;
-  const engine::Collider* box = basket->collider.get();
+  return BasketPoint(*basket, *camera);
+}
+
+std::optional<Vector2> BasketPoint(const SpecialLevelController& level, int index) {
+  if (index < 0 || index >= static_cast<int>(level.baskets.size())) return std::nullopt;
+  const ItemBasket* basket = level.baskets[static_cast<size_t>(index)].get();
+  const engine::Camera* camera = level.basketCamera.get();
+  if (!basket || !camera) return std::nullopt;
+  return BasketPoint(*basket, *camera);
+}
+
+std::optional<Vector2> BasketPoint(const ItemBasket& basket, const engine::Camera& camera) {
+  const engine::Collider* box = basket.collider.get();
   auto reaches = [&](Vector2 p) {
-    return OnScreen(p) && (HitsObject(p, basket->gameObject()) || (box && HitsObject(p, box->gameObject())));
+    return OnScreen(p) && (HitsObject(p, basket.gameObject()) || (box && HitsObject(p, box->gameObject())));
   };
   if (!box) {
-    const std::optional<Vector2> centre = RowScreenOf(*camera, basket->transform().position());
+    const std::optional<Vector2> centre = RowScreenOf(camera, basket.transform().position());
     return centre && reaches(*centre) ? centre : std::nullopt;
   }
   // The centre first, then across the basket's width: a basket at the edge
@@ -212,7 +253,7 @@ std::optional<Vector2> BasketPoint(const LevelController& level, int index) {
   for (float t : {0.5f, 0.35f, 0.65f, 0.2f, 0.8f, 0.1f, 0.9f}) {
     const Vector3 world(bounds.min().x + t * (bounds.max().x - bounds.min().x), bounds.center.y,
                         bounds.center.z);
-    if (const std::optional<Vector2> p = RowScreenOf(*camera, world); p && reaches(*p)) return p;
+    if (const std::optional<Vector2> p = RowScreenOf(camera, world); p && reaches(*p)) return p;
   }
   return std::nullopt;
 }

@@ -14,13 +14,18 @@ class Camera;
 class GameObject;
 }  // namespace engine
 class ItemBase;
+class ItemBasket;
 class LevelController;
+class SpecialLevelController;
 class WardrobeBase;
 
 namespace bot {
 
 // The level being played in the scene, or nullptr.
 LevelController* FindLevel();
+
+// The dressing level being played in the scene, or nullptr.
+SpecialLevelController* FindDressingLevel();
 
 // The first active object named `name`, or nullptr.
 engine::GameObject* FindActive(const std::string& name);
@@ -36,10 +41,16 @@ std::optional<engine::Vector2> UiCenter(const engine::GameObject& ui);
 // not blocked (its relay not interrupted) and the first thing under that
 // point. nullopt otherwise.
 std::optional<engine::Vector2> TapPoint(const std::string& name);
+// The same for one object found otherwise (one card of several alike).
+std::optional<engine::Vector2> TapPointOf(const engine::GameObject& ui);
 
 // The screen point of a world point through `camera` (its viewport on the
 // screen); nullopt when the point is behind it or off the screen.
 std::optional<engine::Vector2> ScreenOf(const engine::Camera& camera, engine::Vector3 world);
+
+// Basket `index` of the row as the level lays it out (the plans' numbering),
+// wherever a skin bought for the level has moved it; nullptr without one.
+const ItemBasket* PlannedBasket(const LevelController& level, int index);
 
 // Where the centre of basket `index` of the level's row is on the screen
 // (through the raw image that shows the row camera's texture when there is
@@ -52,6 +63,9 @@ std::optional<engine::Vector2> BasketScreen(const LevelController& level, int in
 // else through the row camera itself. nullopt when it is not on the screen
 // or something else lies over it.
 std::optional<engine::Vector2> BasketPoint(const LevelController& level, int index);
+std::optional<engine::Vector2> BasketPoint(const SpecialLevelController& level, int index);
+// The same for a basket seen through the row camera `camera`.
+std::optional<engine::Vector2> BasketPoint(const ItemBasket& basket, const engine::Camera& camera);
 
 // Where to tap wardrobe `number` (1-based) of the level from the closet
 // view so that the tap reaches it: the planned world point `world` as the

@@ -5,6 +5,7 @@
 #include "content/bundle/http_web_request_downloader.h"
 #include "content/setting_asset.h"
 #include "engine/log.h"
+#include "engine/run_state.h"
 
 namespace {
 
@@ -25,6 +26,12 @@ bool UseEngineRequest() {
 DownloaderPtr BaseDownloader::DownloadAsync(RequestInfo info, Callback completed) {
   DownloaderPtr d;
   auto cached = cache_.find(info.url);
+  // A finished transfer is not joined: its callbacks have run, and a retry
+  // after a failure needs a transfer of its own.
+  if (cached != cache_.end() && cached->second->isDone()) {
+    cache_.erase(cached);
+    cached = cache_.end();
+  }
   if (cached != cache_.end()) {
     engine::Debug::LogWarning("HttpWebRequestDownloader url " + info.url + " already exist.");
     d = cached->second;
@@ -140,3 +147,5 @@ void BaseDownloader::Complete() {
     call(*this);
   }
 }
+
+TN_RUN_STATE("BaseDownloader", [] { BaseDownloader::ResetForTests(); });

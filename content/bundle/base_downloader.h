@@ -6,7 +6,7 @@
 //   auto d = BaseDownloader::DownloadAsync({info, savePath, url}, [](BaseDownloader& d) { ... });
 //   co_await d;   // in a routine
 //
-// Requests for the same url share one transfer until the queue next falls
+// Requests for the same url share one unfinished transfer until the queue next falls
 // idle. Status and byte counts are written by worker threads and read on
 // the main thread; both are atomics. Callbacks run on the main thread.
 #pragma once

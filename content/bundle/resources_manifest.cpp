@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "engine/log.h"
+#include "engine/run_state.h"
 
 namespace {
 
@@ -286,3 +287,5 @@ std::string ResourcesManifest::RemapEnableVariantAssetPath(const std::string& as
   ReplaceAll(remapped, segment, enabled->variantName + "/" + segment);
   return assetVariantDict_.Contains(remapped) ? remapped : path;
 }
+
+TN_RUN_STATE("ResourcesManifest", [] { ResourcesManifest::ResetForTests(); });

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/log.h"
+#include "engine/run_state.h"
 #include "platform/ads/ad_keys.h"
 #include "platform/analytics/debug_log_controller.h"
 
@@ -58,3 +59,5 @@ void DispatchReward() {
     engine::Debug::Log("关闭激励视频广告获得奖励日志上报");
   }
 }
+
+TN_RUN_STATE("reward completions", [] { ClearRewardCompletions(); });

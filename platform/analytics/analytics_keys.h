@@ -4,15 +4,7 @@
 
 #include <cstdint>
 
-struct StoredIntKey {
-  const char* key;
-  int32_t defaultValue;
-};
-
-struct StoredStringKey {
-  const char* key;
-  const char* defaultValue;
-};
+#include "engine/stored_key.h"
 
 // Reporting switch written by the remote configuration: 1 = on.
 inline constexpr StoredIntKey kIsOpenLog{"isOpenLog", 0};
@@ -30,6 +22,3 @@ inline constexpr StoredStringKey kGameName{"gameName", ""};
 // is 1 no analytics record and no milestone leaves the game.
 inline constexpr StoredIntKey kAnalyticsConsent{"ANALYTICS", 0};
 inline constexpr int32_t kConsentRefused = 1;
-
-int32_t ReadInt(const StoredIntKey& key);
-void WriteInt(const StoredIntKey& key, int32_t value);

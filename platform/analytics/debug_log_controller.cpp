@@ -8,6 +8,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/player_prefs.h"
+#include "engine/run_state.h"
 #include "platform/analytics/analytics_keys.h"
 #include "platform/host/host_activity.h"
 
@@ -344,3 +345,5 @@ int32_t DebugLogController::getAppVersionCode() {
   std::shared_ptr<HostActivity> host = Host();
   return host ? host->CallInt("getAppVersionCode") : 0;
 }
+
+TN_RUN_STATE("DebugLogController", [] { DebugLogController::ResetStatics(); });

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/player_prefs.h"
+#include "engine/run_state.h"
 #include "platform/analytics/debug_log_controller.h"
 
 namespace {
@@ -72,3 +73,5 @@ int32_t FirebaseLog::getNum(const std::string& name) {
   }
   return engine::PlayerPrefs::GetInt(name, 1);
 }
+
+TN_RUN_STATE("FirebaseLog", [] { FirebaseLog::instance.reset(); });

@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/main_thread.h"
 #include "engine/player_prefs.h"
+#include "engine/run_state.h"
 #include "engine/serialize.h"
 #include "engine/web_request.h"
 #include "game/game_manager.h"
@@ -145,3 +146,5 @@ void ApplicationScene::ResetStatics() {
   configUrlOption.clear();
   boot_links::ResetForTests();
 }
+
+TN_RUN_STATE("ApplicationScene", [] { ApplicationScene::ResetStatics(); });

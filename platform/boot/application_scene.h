@@ -10,13 +10,14 @@
 #include <string>
 
 #include "engine/routine.h"
+#include "game/stored_keys.h"
 #include "platform/boot/qs_application.h"
 
 class ApplicationScene : public QSApplication {
   TN_COMPONENT(ApplicationScene)
  public:
   // Stored int, absent 0: a level was started in this run (the boot resets it).
-  static constexpr const char* kIsStartKey = "isStart";
+  static constexpr const char* kIsStartKey = kIsStart.key;
   // Ads-layer polls the boot waits through, 1 s apart, before it goes on.
   static constexpr int kMaxAdLayerWaits = 15;
 

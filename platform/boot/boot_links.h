@@ -6,7 +6,9 @@
 
 namespace boot_links {
 
-// The native bridge.
+// The native bridge: its album operations save through the capture helper.
+void ConnectNativeBridge();
+// Connects it and starts it (the boot's step, once per run).
 void StartNativeBridge();
 void NativeCallback(const std::string& message);
 // Action 16: ask the native layer to confirm quitting.

@@ -6,7 +6,9 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/run_state.h"
 #include "platform/boot/boot_links.h"
+#include "platform/native/vt_native.h"
 #include "platform/sound/qs_sound2d.h"
 
 namespace {
@@ -34,6 +36,11 @@ bool QSApplication::SuperOnAwake() {
   engine::Application::SetTargetFrameRate(kTargetFrameRate);
   AppInstance = this;
   isInstance_ = true;
+  // The bridge's more-game messages (actions 68 to 70) reach this instance.
+  engine::Ref<QSApplication> self(this);
+  VTNative::applicationMoreGameEvent = [self](MoreGameEvent e) {
+    if (QSApplication* app = self.get()) app->OnMoreGameEvent(e);
+  };
   gameObject().AddComponent<QSSound2D>();
   engine::DontDestroyOnLoad(gameObject());
   return true;
@@ -44,7 +51,9 @@ void QSApplication::Start() { OnApplicationStart(); }
 void QSApplication::Update() { RealTimeAtFrameStartSinceStartup = RealTimeSinceStartup(); }
 
 void QSApplication::OnDestroy() {
-  if (isInstance_ && AppInstance.get() == this) AppInstance = {};
+  if (!isInstance_ || AppInstance.get() != this) return;
+  AppInstance = {};
+  VTNative::applicationMoreGameEvent = nullptr;
 }
 
 void QSApplication::Native_Callback(const std::string& param) { boot_links::NativeCallback(param); }
@@ -65,8 +74,11 @@ bool QSApplication::Busy() {
 
 void QSApplication::ResetStatics() {
   AppInstance = {};
+  VTNative::applicationMoreGameEvent = nullptr;
   onApplicationDidEnterBackground.RemoveAllListeners();
   onApplicationWillEnterForeground.RemoveAllListeners();
   onMoreGameEventCallback.RemoveAllListeners();
   RealTimeAtFrameStartSinceStartup = 0;
 }
+
+TN_RUN_STATE("QSApplication", [] { QSApplication::ResetStatics(); });

@@ -12,8 +12,7 @@
 #include "engine/messages.h"
 #include "engine/object.h"
 #include "engine/signal.h"
-
-enum class MoreGameEvent { Show = 0, Close = 1, Selected = 2 };
+#include "platform/native/native_types.h"
 
 class QSApplication : public engine::Component, public engine::MessageReceiver {
   TN_COMPONENT(QSApplication)

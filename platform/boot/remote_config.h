@@ -13,10 +13,9 @@
 
 namespace remote_config {
 
-// Stored settings written at every start besides the four switches (whose
-// keys are with the ads and analytics settings): ints, absent 0.
-// "leveTime" + displayed level n (1..120): countdown seconds of level n.
-inline constexpr const char* kLevelTimeKeyPrefix = "leveTime";
+// Stored settings written at every start: the four switches (their keys are
+// with the ads and analytics settings) and the level countdowns (kLevelTime,
+// game/stored_keys.h).
 // String, absent "": the configuration server's base address.
 inline constexpr const char* kConfigUrlKey = "configUrl";
 

@@ -14,7 +14,7 @@ Answer GetAdsConsent();
 void SetAdsConsent(bool consent);
 std::string GetDeviceUID();
 
-// Stands in for the bridge (tests); unset functions go to the bridge.
+// Stands in for the native bridge (tests); unset functions go to the bridge.
 struct Backend {
   std::function<Answer()> getAdsConsent;
   std::function<void(bool)> setAdsConsent;

@@ -5,6 +5,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/player_prefs.h"
+#include "engine/run_state.h"
 #include "engine/scene_manager.h"
 #include "engine/serialize.h"
 #include "engine/ui/selectable.h"
@@ -222,3 +223,5 @@ void GdprPageButton::Start() {
     }
   });
 }
+
+TN_RUN_STATE("Gdpr", [] { Gdpr::ResetStatics(); });

@@ -7,6 +7,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/player_prefs.h"
+#include "engine/run_state.h"
 #include "engine/time.h"
 #include "platform/consent/consent_keys.h"
 #include "platform/consent/consent_native.h"
@@ -96,3 +97,5 @@ void GdprInit::ResetStatics() {
   Inst.reset();
   GDPRChecked = false;
 }
+
+TN_RUN_STATE("GdprInit", [] { GdprInit::ResetStatics(); });

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/config_constants.h"
+#include "engine/run_state.h"
 
 namespace {
 
@@ -126,3 +127,5 @@ std::string GDPRTemplate::TextOf(std::string_view key) {
 }
 
 void GDPRTemplate::ResetForTests() { Table().reset(); }
+
+TN_RUN_STATE("GDPRTemplate", [] { GDPRTemplate::ResetForTests(); });

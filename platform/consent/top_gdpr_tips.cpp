@@ -7,6 +7,7 @@
 #include "engine/instantiate.h"
 #include "engine/log.h"
 #include "engine/prefab.h"
+#include "engine/run_state.h"
 #include "engine/transform.h"
 #include "engine/tween_shortcuts.h"
 #include "engine/ui/rect_transform.h"
@@ -88,3 +89,5 @@ void TopGdprTips::ResetStatics() {
   isshow = false;
   ButtonShow = false;
 }
+
+TN_RUN_STATE("TopGdprTips", [] { TopGdprTips::ResetStatics(); });

@@ -12,6 +12,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render/renderer.h"
+#include "engine/run_state.h"
 #include "engine/texture.h"
 #include "platform/device/url_fetch.h"
 
@@ -229,3 +230,12 @@ void VTCaptureHelper::WatermarkLateUpdate(float deltaTime) {
   info.OnAppendWatermarkOver = nullptr;
   if (done) done(s_lastCSTexture);
 }
+
+void VTCaptureHelper::ResetStatics() {
+  ReleaseLastScreenshot();
+  isCapFullScreen = true;
+  capSize = {0, 0};
+  s_watermarkInfo = {};
+}
+
+TN_RUN_STATE("VTCaptureHelper", [] { VTCaptureHelper::ResetStatics(); });

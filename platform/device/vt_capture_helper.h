@@ -59,10 +59,12 @@ class VTCaptureHelper {
   static void AppendWatermarkTemplate(engine::GameObject& watermarkTemplate,
                                       std::function<void(std::shared_ptr<engine::Texture2D>)> callback,
                                       float waitTime, float cameraDepth);
-  // The watermark's late-update step (nothing in the game calls it yet).
+  // The watermark's late-update step (no frame update calls it: a caller steps it).
   static void WatermarkLateUpdate(float deltaTime);
 
   static const std::optional<std::string>& lastFromFileName() { return s_lastCSFromFileName; }
+  // Back to a fresh start (part of the run state, engine/run_state.h).
+  static void ResetStatics();
 
  private:
   static bool RenderAndRead(engine::Camera& camera);

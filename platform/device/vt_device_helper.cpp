@@ -15,6 +15,7 @@
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/random.h"
+#include "engine/run_state.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "platform/device/url_fetch.h"
@@ -313,3 +314,5 @@ void VTDeviceHelper::ResetStatics() {
   s_canClickLastTimeMap.clear();
   s_filePaths.clear();
 }
+
+TN_RUN_STATE("VTDeviceHelper", [] { VTDeviceHelper::ResetStatics(); });

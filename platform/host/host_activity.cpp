@@ -3,6 +3,8 @@
 #include <mutex>
 #include <utility>
 
+#include "engine/run_state.h"
+
 namespace {
 std::mutex& CurrentMutex() {
   static std::mutex m;
@@ -23,3 +25,5 @@ void HostActivity::SetCurrent(std::shared_ptr<HostActivity> activity) {
   std::lock_guard lock(CurrentMutex());
   CurrentSlot() = std::move(activity);
 }
+
+TN_RUN_STATE("HostActivity", [] { HostActivity::SetCurrent(nullptr); });

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/ads/ad_keys.h"
+
 // Answer of a callback-style action: (callback tag, value).
 using NativeCallback = std::function<void(int, const std::string&)>;
 
@@ -22,8 +24,9 @@ struct BannerSize {
 
 // Stored settings of the bridge.
 namespace native_keys {
-constexpr const char* kRemovedAds = "isRemovedAds";  // int, default 0; 1 = ads removed
-constexpr int kRemovedAdsDefault = 0;
+// int, default 0; 1 = ads removed (the ads side's key)
+constexpr const char* kRemovedAds = kIsRemovedAds.key;
+constexpr int kRemovedAdsDefault = kIsRemovedAds.defaultValue;
 constexpr const char* kFirstRunAfterInstall = "isFirstRunAfterInstall";    // int, default 1
 constexpr const char* kFirstRunAfterInstall2 = "isFirstRunAfterInstall2";  // int, default 1
 constexpr int kFirstRunDefault = 1;

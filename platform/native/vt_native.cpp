@@ -5,6 +5,7 @@
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/player_prefs.h"
+#include "engine/run_state.h"
 #include "platform/native/native_action.h"
 #include "platform/native/vt_native_android.h"
 
@@ -174,3 +175,24 @@ void VTNative::HideHuaweiSignInButton() { CallAction_Void(A::_ACTION_VOID_HIDE_H
 
 void VTNative::RegisterNotification() { CallAction_Void(A::ACTION_VOID_REGISTER_NOFITIFCATION, ""); }
 void VTNative::ClearAllLocalNotifications() { CallAction_Void(A::_ACTION_VOID_LOCAL_NOTIFI_CLEARALL, ""); }
+
+void VTNative::ResetRunFields() {
+  _mCachedChannelName.clear();
+  s_started = false;
+  s_lastRewardedVideoKey.clear();
+  last_callback_delegate = nullptr;
+  s_adIsVisible = false;
+  mIsShowChartboostOnPlayButtonPlayed = false;
+  s_rewardItemUnlockedMap.clear();
+}
+
+// The bridge's shared slots; the bridge instance itself lives for the process.
+TN_RUN_STATE("VTNative", [] {
+  VTNative::CreateInstanceForWechat = nullptr;
+  VTNative::CreateInstanceForInstantGame = nullptr;
+  VTNative::IsMoreGameEnabledDelegate = nullptr;
+  VTNative::IsPromoteInterstitialReadyDelegate = nullptr;
+  VTNative::applicationMoreGameEvent = nullptr;
+  VTNative::capture = {};
+  VTNative::s_canClickLastTimeMap.Clear();
+});

@@ -292,6 +292,11 @@ class VTNative : public INative {
   virtual std::string GetWritableFolderPath(const std::string& folder, bool useDefault = false);
   virtual std::string GetCachesFolderPath(const std::string& folder);
 
+  // Back to the fields a fresh process starts with (the run state's reset of
+  // the one instance): the cached channel name, the rewarded-video key and
+  // unlocks, the last callback and the run's markers.
+  virtual void ResetRunFields();
+
  protected:
   VTNative() = default;
   // Sends 22 (check on start-up) or 23 (prompt) with the four arguments.

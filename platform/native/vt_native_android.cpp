@@ -6,6 +6,7 @@
 #include "content/setting_asset.h"
 #include "engine/log.h"
 #include "engine/player_prefs.h"
+#include "engine/run_state.h"
 #include "platform/native/native_action.h"
 #include "platform/native/native_message.h"
 
@@ -19,17 +20,32 @@ std::optional<std::string> DesktopConsentAnswer(const std::string& word) {
   return std::nullopt;
 }
 
-void VTNative_Android::CallAction_Void(int /*actiontype*/, const std::string& /*param*/) {}
+VTNative_Android& VTNative_Android::Current() { return static_cast<VTNative_Android&>(VTNative::Instance()); }
+
+void VTNative_Android::ResetRunFields() {
+  VTNative_Mobile::ResetRunFields();
+  storeName_.reset();
+  desktopAnswers_.clear();
+  onDropped = nullptr;
+  lastNotificationParam_.clear();
+}
+
+// The one bridge's fields belong to one run.
+TN_RUN_STATE("VTNative_Android", [] { VTNative_Android::Current().ResetRunFields(); });
+
+void VTNative_Android::CallAction_Void(int actiontype, const std::string& param) {
+  if (onDropped) onDropped(actiontype, param);
+}
 
 std::string VTNative_Android::CallAction_Retstr(int actiontype, const std::string& /*param*/) {
   auto it = desktopAnswers_.find(actiontype);
   return it != desktopAnswers_.end() ? it->second : "unknown";
 }
 
-void VTNative_Android::CallAction_Void_Callback(int /*actiontype*/, int /*callbackTag*/,
-                                                const std::string& /*param*/,
+void VTNative_Android::CallAction_Void_Callback(int actiontype, int /*callbackTag*/, const std::string& param,
                                                 NativeCallback callbackDelegate) {
   RememberCallback(std::move(callbackDelegate));
+  if (onDropped) onDropped(actiontype, param);
 }
 
 void VTNative_Android::Start() { LogTestModeError(); }

@@ -4,9 +4,10 @@
 //
 // On the desktop a query can be given another answer (SetDesktopAnswer), so
 // that, for example, each consent answer can be seen; without one the answer
-// is test mode's "unknown".
+// is test mode's "unknown". What test mode drops can be watched (tests).
 #pragma once
 
+#include <functional>
 #include <map>
 
 #include "platform/native/vt_native_mobile.h"
@@ -14,6 +15,10 @@
 class VTNative_Android : public VTNative_Mobile {
  public:
   VTNative_Android() = default;
+  // The bridge of this build (VTNative::Instance() is always this variant).
+  static VTNative_Android& Current();
+  // Also forgets the store name, the desktop's answers, the watcher and the last reminder.
+  void ResetRunFields() override;
 
   void CallAction_Void(int actiontype, const std::string& param) override;
   std::string CallAction_Retstr(int actiontype, const std::string& param) override;
@@ -40,6 +45,8 @@ class VTNative_Android : public VTNative_Mobile {
     desktopAnswers_[actiontype] = std::move(answer);
   }
   void ClearDesktopAnswers() { desktopAnswers_.clear(); }
+  // Sees every action the primitives drop (callback-style ones too), in order.
+  std::function<void(int actiontype, const std::string& param)> onDropped;
   // The parameter the last local notification was built with (test mode
   // builds it and sends nothing).
   const std::string& lastNotificationParam() const { return lastNotificationParam_; }

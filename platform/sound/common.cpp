@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/resources.h"
+#include "engine/run_state.h"
 #include "platform/sound/qs_sound2d.h"
 #include "platform/sound/sound_text.h"
 
@@ -183,3 +184,5 @@ void Common::ResetStatics() {
   s_soundIds.clear();
   s_localization_audio_path.reset();
 }
+
+TN_RUN_STATE("Common", [] { Common::ResetStatics(); });

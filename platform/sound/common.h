@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/native/native_types.h"
+
 namespace engine {
 class GameObject;
 class Transform;
@@ -72,6 +74,19 @@ class Common {
   // polls of the run (every caller shares the count), true afterwards.
   static bool IsMaxSDKInitialized();
   static AdsPosition GetAdsLastPos();
+  // The distribution channel is "TELECOM" or "AUDIT".
+  static bool IsAuditPackage();
+  // True on an audit package, otherwise the native bridge's removed-ads flag.
+  static bool IsAdsRemoved();
+  // A banner of the bridge is really on the screen (never while ads are removed).
+  static bool IsAdsReallyVisible();
+  // Asks the bridge for a banner at the top or the bottom, unless ads are
+  // removed or one is already really visible.
+  static void ShowBanner(AdsPosition adPos);
+  // The banner's size as the bridge reports it; 0 x 0 while ads are removed.
+  static BannerSize GetAdsRealSize();
+  // The bridge's interstitial, when ads are not removed and one is ready.
+  static void ShowInterstitial();
   // Back to a fresh process (tests).
   static void ResetAdStatics();
 

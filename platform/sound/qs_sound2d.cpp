@@ -11,7 +11,9 @@
 #include "engine/player_prefs.h"
 #include "engine/random.h"
 #include "engine/resources.h"
+#include "engine/run_state.h"
 #include "engine/tween.h"
+#include "platform/sound/sound_keys.h"
 #include "platform/sound/sound_text.h"
 
 using engine::AudioClip;
@@ -19,9 +21,9 @@ using engine::AudioSource;
 
 namespace {
 
-constexpr const char* kMuteKey = "isSound2DMute";
-constexpr const char* kMuteEffectKey = "isSound2DMuteSoundEffect";
-constexpr const char* kMuteBackgroundKey = "isSound2DMuteBackground";
+constexpr const char* kMuteKey = kSound2DMute.key;
+constexpr const char* kMuteEffectKey = kSound2DMuteSoundEffect.key;
+constexpr const char* kMuteBackgroundKey = kSound2DMuteBackground.key;
 
 bool StoredFlag(const char* key) {
   return engine::Engine::CurrentOrNull() && engine::PlayerPrefs::GetInt(key, 0) == 1;
@@ -382,3 +384,5 @@ void QSSound2D::RemoveBackgroundFade() {
   }
   if (auto* filter = bg->gameObject().GetComponent<engine::AudioLowPassFilter>()) engine::Destroy(filter);
 }
+
+TN_RUN_STATE("QSSound2D", [] { QSSound2D::ResetStatics(); });

@@ -1,5 +1,5 @@
 // The store table: one row, the remove-ads purchase. Built into the code on
-// first use; nothing in the game reads it yet.
+// first use; nothing in the game reads it (there are no purchases).
 #pragma once
 
 #include <cstdint>

@@ -1,9 +1,13 @@
 #include "platform/strings/strings_native.h"
 
-// Until the bridge exists the prompts reach nothing, as in its test mode.
+#include "platform/native/vt_native.h"
+
 namespace StringsNative {
 
-void FirstTimeRating(const std::string&, const std::string&, const std::string&) {}
-void RegisterNotification() {}
+void FirstTimeRating(const std::string& title, const std::string& message, const std::string& rateUrl) {
+  VTNative::Instance().FirstTimeRating(title, message, rateUrl);
+}
+
+void RegisterNotification() { VTNative::Instance().RegisterNotification(); }
 
 }  // namespace StringsNative

@@ -21,7 +21,9 @@
 #include "engine/log.h"
 #include "engine/player_prefs.h"
 #include "engine/prefs.h"
+#include "engine/run_state.h"
 #include "game/game_manager.h"
+#include "game/stored_keys.h"
 #include "platform/analytics/debug_log_controller.h"
 #include "platform/boot/application_scene.h"
 #include "platform/boot/boot_links.h"
@@ -85,10 +87,10 @@ class ConfigServer {
 // A reply as the server sends it: the countdown table as text in "data".
 inline std::string Reply(const std::string& countdowns, int log, int interstitial, int video, int banner) {
   nlohmann::json data = {{"countdownTimePerLevel", countdowns},
-                         {"isOpenLog", log},
-                         {"isOpenInterstitial", interstitial},
-                         {"isOpenRewardedVideo", video},
-                         {"isOpenBanner", banner}};
+                         {kIsOpenLog.key, log},
+                         {kIsOpenInterstitial.key, interstitial},
+                         {kIsOpenRewardedVideo.key, video},
+                         {kIsOpenBanner.key, banner}};
   return nlohmann::json{{"code", 0}, {"data", data}}.dump();
 }
 
@@ -136,14 +138,7 @@ class BootTest : public ::testing::Test {
     engine_.reset();
     ResetAll();
   }
-  static void ResetAll() {
-    HostActivity::SetCurrent(nullptr);
-    DebugLogController::ResetStatics();
-    GdprInit::ResetStatics();
-    ApplicationScene::ResetStatics();
-    GameManager::ResetStatics();
-    QSSound2D::isLoadFromResources = false;
-  }
+  static void ResetAll() { engine::ResetRunState(); }
 
   // An object with the application component, as the boot scene holds it.
   ApplicationScene& AddApplication(const std::string& objectName = "Application") {

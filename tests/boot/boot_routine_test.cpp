@@ -10,6 +10,7 @@
 #include "engine/application.h"
 #include "engine/messages.h"
 #include "engine/scene_manager.h"
+#include "game/stored_keys.h"
 
 namespace {
 
@@ -17,8 +18,8 @@ using boot_test::BootTest;
 using boot_test::ConfigServer;
 using remote_config::LevelTimeKey;
 
-constexpr const char* kSwitches[] = {"isOpenLog", "isOpenInterstitial", "isOpenRewardedVideo",
-                                     "isOpenBanner"};
+constexpr const char* kSwitches[] = {kIsOpenLog.key, kIsOpenInterstitial.key, kIsOpenRewardedVideo.key,
+                                     kIsOpenBanner.key};
 
 class BootRoutine : public BootTest {
  protected:
@@ -30,13 +31,13 @@ class BootRoutine : public BootTest {
 };
 
 TEST_F(BootRoutine, WithoutAServerTheDefaultsAreStoredAndTheBootFinishes) {
-  engine::PlayerPrefs::SetInt("isStart", 1);
-  engine::PlayerPrefs::SetInt("CuntDown", 1);
+  engine::PlayerPrefs::SetInt(kIsStart.key, 1);
+  engine::PlayerPrefs::SetInt(kCuntDown.key, 1);
   AddApplication();
   ASSERT_TRUE(RunBoot());
   ExpectDefaults();
-  EXPECT_EQ(Stored("isStart"), 0);
-  EXPECT_EQ(Stored("CuntDown"), 0);
+  EXPECT_EQ(Stored(kIsStart.key), 0);
+  EXPECT_EQ(Stored(kCuntDown.key), 0);
   EXPECT_EQ(log_.Count("request error: no configuration server"), 1);
   EXPECT_TRUE(log_.Contains("RemoteConfig Not Inited. Delay Init."));
 }
@@ -50,7 +51,7 @@ TEST_F(BootRoutine, WithReportingOnTheBootSendsAppOpenAndLoadingStartHalfASecond
   EXPECT_EQ(records[0].eventCode, 2000);
   EXPECT_EQ(records[1].eventCode, 2017);
   EXPECT_NEAR(records[1].time - records[0].time, 0.5, 0.02);
-  EXPECT_EQ(engine::PlayerPrefs::GetString("gameName", ""), "Lumora_GooglePlay");
+  EXPECT_EQ(engine::PlayerPrefs::GetString(kGameName.key, ""), "Lumora_GooglePlay");
 }
 
 TEST_F(BootRoutine, AReplyWithReportingOffSendsNoRecords) {
@@ -100,11 +101,11 @@ TEST_F(BootRoutine, AGoodReplyStoresItsSwitchesAndOnlyTheLevelsItMaps) {
   EXPECT_EQ(Stored(LevelTimeKey(2)), 45);
   EXPECT_EQ(Stored(LevelTimeKey(3)), 77);  // not in the reply: left as it was
   for (int n = 4; n <= 120; ++n) EXPECT_FALSE(Has(LevelTimeKey(n))) << n;
-  EXPECT_EQ(Stored("isOpenLog"), 0);
-  EXPECT_EQ(Stored("isOpenInterstitial"), 1);
-  EXPECT_EQ(Stored("isOpenRewardedVideo"), 0);
-  EXPECT_EQ(Stored("isOpenBanner"), 1);
-  EXPECT_EQ(Stored("isStart"), 0);
+  EXPECT_EQ(Stored(kIsOpenLog.key), 0);
+  EXPECT_EQ(Stored(kIsOpenInterstitial.key), 1);
+  EXPECT_EQ(Stored(kIsOpenRewardedVideo.key), 0);
+  EXPECT_EQ(Stored(kIsOpenBanner.key), 1);
+  EXPECT_EQ(Stored(kIsStart.key), 0);
   EXPECT_EQ(log_.Count("request error"), 0);
   EXPECT_EQ(log_.Count(R"("countdownTimePerLevel":"{\"1\":30,\"2\":45}")"), 1) << "the reply is logged";
 }
@@ -158,8 +159,8 @@ TEST_F(BootRoutine, AnUnreadableReplyIsAFailedRequestThatChangesNothingButTheDef
     SCOPED_TRACE(name);
     ResetAll();
     engine::PlayerPrefs::DeleteAll();
-    engine::PlayerPrefs::SetInt("TidyNest_PlayerLevel", 7);
-    engine::PlayerPrefs::SetInt("TidyNest_PlayerCash", 321);
+    engine::PlayerPrefs::SetInt(kPlayerLevel.key, 7);
+    engine::PlayerPrefs::SetInt(kPlayerCash.key, 321);
     engine::PlayerPrefs::SetInt(LevelTimeKey(5), 42);
     log_.Clear();
     server.Answer(reply);
@@ -171,8 +172,8 @@ TEST_F(BootRoutine, AnUnreadableReplyIsAFailedRequestThatChangesNothingButTheDef
     engine_->Step();
 
     ExpectDefaults();
-    EXPECT_EQ(Stored("TidyNest_PlayerLevel"), 7);
-    EXPECT_EQ(Stored("TidyNest_PlayerCash"), 321);
+    EXPECT_EQ(Stored(kPlayerLevel.key), 7);
+    EXPECT_EQ(Stored(kPlayerCash.key), 321);
     EXPECT_EQ(log_.Count("request error: unreadable reply from " + server.url() + "/demand/getConfig: "), 1)
         << ::testing::PrintToString(log_.texts());
   }

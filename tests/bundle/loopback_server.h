@@ -137,8 +137,8 @@ class LoopbackServer {
                                  if (*given >= static_cast<size_t>(cut)) return false;
                                  n = std::min(n, static_cast<size_t>(cut) - *given);
                                }
-                               // Counted before they go out: a client that has them all
-                               // must see them all counted.
+                               // Counted before the write: the client may have the
+                               // last byte (and the test look) before write returns.
                                {
                                  std::lock_guard lock(mutex_);
                                  sent_ += n;

@@ -16,6 +16,7 @@
 #include "content/setting_asset.h"
 #include "engine/engine.h"
 #include "engine/resources.h"
+#include "engine/run_state.h"
 
 namespace content_test {
 
@@ -64,10 +65,7 @@ class ContentTest : public ::testing::Test {
   // Picks up files written after Start.
   void Refresh() { engine::Resources::Store()->Refresh(); }
 
-  static void Reset() {
-    SettingReader::ResetForTests();
-    ResourcesManager::ResetForTests();
-  }
+  static void Reset() { engine::ResetRunState(); }
 
   TempRoot root;
   std::unique_ptr<engine::Engine> engine_;

@@ -27,6 +27,7 @@
 #include "engine/game_object.h"
 #include "engine/physics_raycaster.h"
 #include "engine/resources.h"
+#include "engine/run_state.h"
 
 namespace basket_test {
 
@@ -185,10 +186,8 @@ class BasketTest : public ::testing::Test {
     return std::make_unique<engine::Engine>(config);
   }
   static void Reset() {
-    ResetAllTables();
-    ConfigConstants::customKey.clear();
+    engine::ResetRunState();
     SetLanguageBucketSource({});
-    BasketController::Instance = nullptr;
   }
 
   std::unique_ptr<engine::Engine> engine_;

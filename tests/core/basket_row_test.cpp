@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/player_prefs.h"
 #include "engine/texture.h"
+#include "game/stored_keys.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -329,7 +330,7 @@ TEST_F(BasketRowTest, TheFirstSwipeOfLevelTwoEndsTheGuidance) {
   gm.needGuide = true;
   gm.level = 2;
   gm.step = GuideStep::Step10;
-  engine::PlayerPrefs::SetInt("isOpenLog", 1);
+  engine::PlayerPrefs::SetInt(kIsOpenLog.key, 1);
   MakeRow(kThree);
   engine::LogCapture log;
   Drag(Basket(1), 60);
@@ -338,7 +339,7 @@ TEST_F(BasketRowTest, TheFirstSwipeOfLevelTwoEndsTheGuidance) {
   EXPECT_EQ(gm.Count("HideFinger"), 1);
   EXPECT_EQ(gm.Count("ShowRestart:1"), 1);
   EXPECT_EQ(gm.Count("MarkEndTutorial:-100"), 1);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("TidyNest_NoviceGuidance"), 1);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(kNoviceGuidance.key), 1);
   Drag(Basket(1), -60);
   EXPECT_EQ(gm.Count("MarkEndTutorial:-100"), 1) << "only the first swipe";
 }

@@ -21,6 +21,7 @@
 #include "engine/engine.h"
 #include "engine/event_data.h"
 #include "engine/game_object.h"
+#include "engine/run_state.h"
 
 // Records what the puzzle asks of the game manager.
 class RecordingGameManager : public IGameManager {
@@ -58,13 +59,10 @@ class ItemLevelTest : public ::testing::Test {
   ItemLevelTest() : engine_(MakeEngine()) {
     RegisterLevelComponents();
     RegisterItemComponents();
-    ResetAllTables();
+    engine::ResetRunState();
     SetGameManagerInstance(&gm);
   }
-  ~ItemLevelTest() override {
-    SetGameManagerInstance(nullptr);
-    ResetAllTables();
-  }
+  ~ItemLevelTest() override { engine::ResetRunState(); }
 
   static std::unique_ptr<engine::Engine> MakeEngine() {
     engine::EngineConfig config;

@@ -20,6 +20,7 @@
 #include "engine/engine.h"
 #include "engine/event_data.h"
 #include "engine/game_object.h"
+#include "engine/run_state.h"
 
 namespace level_fixture {
 
@@ -66,16 +67,13 @@ class RecordingGameManager : public IGameManager {
 class LevelTest : public ::testing::Test {
  protected:
   LevelTest() : engine_(MakeEngine()) {
-    ResetAllTables();
+    engine::ResetRunState();
     engine::ComponentRegistry::Register<UIEvent>();
     engine::ComponentRegistry::Register<LevelController>();
     engine::ComponentRegistry::Register<WardrobeBase>();
     engine::ComponentRegistry::Register<ItemBase>();
   }
-  ~LevelTest() override {
-    SetGameManagerInstance(nullptr);
-    ResetAllTables();
-  }
+  ~LevelTest() override { engine::ResetRunState(); }
 
   engine::Engine& e() { return *engine_; }
   void UseGameManager() { SetGameManagerInstance(&gm); }

@@ -10,10 +10,12 @@
 #include "core/config_constants.h"
 #include "core/config_tables.h"
 #include "engine/engine.h"
+#include "engine/run_state.h"
 
 class TablesEngineTest : public ::testing::Test {
  protected:
-  explicit TablesEngineTest(const std::string& contentRoot = (std::filesystem::path(TN_SOURCE_DIR) / "tests/fixtures").string())
+  explicit TablesEngineTest(
+      const std::string& contentRoot = (std::filesystem::path(TN_SOURCE_DIR) / "tests/fixtures").string())
       : engine_(MakeEngine(contentRoot)) {
     ResetBuckets();
   }
@@ -26,8 +28,7 @@ class TablesEngineTest : public ::testing::Test {
     return std::make_unique<engine::Engine>(config);
   }
   static void ResetBuckets() {
-    ResetAllTables();
-    ConfigConstants::customKey.clear();
+    engine::ResetRunState();
     SetLanguageBucketSource({});
   }
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "e2e/game_process.h"
+#include "game/stored_keys.h"
 
 using e2e::GameRun;
 using e2e::RunGame;
@@ -74,8 +75,10 @@ int Count(const std::vector<int>& codes, int code) {
 }
 
 void SwitchesOn(const std::filesystem::path& dataDir) {
-  StoreInts(dataDir,
-            {{"isOpenLog", 1}, {"isOpenRewardedVideo", 1}, {"isOpenInterstitial", 1}, {"isOpenBanner", 1}});
+  StoreInts(dataDir, {{kIsOpenLog.key, 1},
+                      {kIsOpenRewardedVideo.key, 1},
+                      {kIsOpenInterstitial.key, 1},
+                      {kIsOpenBanner.key, 1}});
 }
 
 TEST(E2EAnalytics, ThreeLevelsLeaveTheirRecordsAndMilestones) {
@@ -117,13 +120,13 @@ TEST(E2EAnalytics, ThreeLevelsLeaveTheirRecordsAndMilestones) {
   EXPECT_NE(std::find(milestones.begin(), milestones.end(), "gameLevels1"), milestones.end());
   EXPECT_NE(std::find(milestones.begin(), milestones.end(), "gameLevels2"), milestones.end());
   EXPECT_NE(std::find(milestones.begin(), milestones.end(), "gamePass3"), milestones.end());
-  EXPECT_EQ(e2e::StoredInt(data.path(), "gamePass"), 3);
+  EXPECT_EQ(e2e::StoredInt(data.path(), kGamePass.key), 3);
 }
 
 TEST(E2EAnalytics, RefusedConsentKeepsEveryRecordAndMilestoneIn) {
   TempDir data("consent");
   SwitchesOn(data.path());
-  StoreInts(data.path(), {{"ANALYTICS", 1}});
+  StoreInts(data.path(), {{kAnalyticsConsent.key, 1}});
   const GameRun run = RunGame(data.path(), "--scene GameScene --bot=2 --ads=instant");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(Lines(data.path() / "analytics.jsonl").empty());
@@ -141,8 +144,8 @@ TEST(E2EAds, CompletingByVideoRewardsThroughTheHostInEachMode) {
     const std::vector<int> codes = Codes(Records(data.path()));
     EXPECT_EQ(Count(codes, 22007), 2) << "one reward per level";
     EXPECT_EQ(Count(codes, 22005), 2);
-    EXPECT_EQ(e2e::StoredInt(data.path(), "adType"), 6);
-    EXPECT_EQ(e2e::StoredInt(data.path(), "TidyNest_PlayerLevel"), 3);
+    EXPECT_EQ(e2e::StoredInt(data.path(), kAdType.key), 6);
+    EXPECT_EQ(e2e::StoredInt(data.path(), kPlayerLevel.key), 3);
     if (std::string(mode) == "overlay") {
       EXPECT_EQ(run.Count("Bot: closed the test video"), 2) << run.output;
       EXPECT_EQ(run.Count("Bot: closed the test interstitial"), 2) << run.output;
@@ -155,7 +158,7 @@ TEST(E2EAds, WithoutAnyVideoTheAutoPlayerStillFinishes) {
   SwitchesOn(data.path());
   const GameRun run = RunGame(data.path(), "--scene GameScene --bot=3 --bot-finish=complete --ads=never");
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_EQ(e2e::StoredInt(data.path(), "TidyNest_PlayerLevel"), 4);
+  EXPECT_EQ(e2e::StoredInt(data.path(), kPlayerLevel.key), 4);
   const std::vector<int> codes = Codes(Records(data.path()));
   EXPECT_EQ(Count(codes, 22007), 0);
   EXPECT_EQ(Count(codes, 20001), 3) << "every interstitial load fails";

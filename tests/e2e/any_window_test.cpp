@@ -16,6 +16,7 @@
 
 #include "binary_runner.h"
 #include "e2e/game_process.h"
+#include "game/stored_keys.h"
 
 extern char** environ;
 
@@ -33,7 +34,7 @@ TEST_P(AnyWindow, TheAutoPlayerFinishesThreeLevels) {
   const e2e::GameRun r = e2e::RunGame(data.path(), std::string("--bot=3 --size ") + GetParam());
   EXPECT_EQ(r.exitCode, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
   EXPECT_TRUE(r.Has("Bot: played 3 level(s)")) << r.LineWith("Bot: stuck");
-  EXPECT_EQ(e2e::StoredInt(data.path(), "TidyNest_PlayerLevel"), 4);
+  EXPECT_EQ(e2e::StoredInt(data.path(), kPlayerLevel.key), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, AnyWindow,
@@ -116,7 +117,7 @@ TEST(StopSignals, InterruptAndTerminateDuringTheAutoPlayersRunExitAsShellsExpect
     ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself, not by the game";
     EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
     // The first level's win is kept, in a sound store.
-    EXPECT_GE(e2e::StoredInt(data.path(), "TidyNest_PlayerLevel").value_or(0), 2);
+    EXPECT_GE(e2e::StoredInt(data.path(), kPlayerLevel.key).value_or(0), 2);
     std::string problem;
     EXPECT_TRUE(e2e::StoreIsSound(data.path(), problem)) << problem;
   }
@@ -134,7 +135,7 @@ TEST(UnreadableLevel, IsSkippedWithTheErrorOnStandardErrorAndTheNextLevelIsPlaye
       << r.err;
   EXPECT_NE(r.out.find("Bot: played level1 (1 of 2)"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Bot: played level3 (2 of 2)"), std::string::npos) << r.out;
-  EXPECT_EQ(e2e::StoredInt(data, "TidyNest_PlayerLevel"), 4);
+  EXPECT_EQ(e2e::StoredInt(data, kPlayerLevel.key), 4);
 }
 
 }  // namespace

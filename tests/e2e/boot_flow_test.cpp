@@ -12,6 +12,9 @@
 
 #include "e2e/config_server_process.h"
 #include "e2e/game_process.h"
+#include "game/stored_keys.h"
+#include "platform/ads/ad_keys.h"
+#include "platform/consent/consent_keys.h"
 
 namespace {
 
@@ -20,10 +23,10 @@ using e2e::RunGame;
 using e2e::StoredInt;
 using e2e::TempDir;
 
-constexpr const char* kSwitches[] = {"isOpenLog", "isOpenInterstitial", "isOpenRewardedVideo",
-                                     "isOpenBanner"};
+constexpr const char* kSwitches[] = {kIsOpenLog.key, kIsOpenInterstitial.key, kIsOpenRewardedVideo.key,
+                                     kIsOpenBanner.key};
 
-std::string LevelTime(int n) { return "leveTime" + std::to_string(n); }
+std::string LevelTime(int n) { return kLevelTime.For(n).key; }
 
 // (eventCode, currentGameLevel) of every line of the data folder's analytics.jsonl.
 std::vector<std::pair<int, int>> Records(const std::filesystem::path& dataDir) {
@@ -45,7 +48,9 @@ TEST(E2EBoot, OfflineTheGameStartsWithTheDefaultsAndTheBotPlaysTwoLevels) {
   EXPECT_EQ(run.Count("Loading: opening GameScene"), 1) << run.output;
   for (const char* key : kSwitches) EXPECT_EQ(StoredInt(data.path(), key), 1) << key;
   for (int n = 1; n <= 120; ++n) EXPECT_EQ(StoredInt(data.path(), LevelTime(n)), 100) << n;
-  EXPECT_EQ(StoredInt(data.path(), "isStart"), 1);
+  EXPECT_EQ(StoredInt(data.path(), kIsStart.key), 1);
+  EXPECT_EQ(StoredInt(data.path(), ConsentKeys::kIsChecked), 1)
+      << "the consent check answered (test mode: consent)";
   EXPECT_EQ(e2e::StoredProgress(data.path()), 3) << "two levels played";
   // App open, loading start and end, level 1's start and the game start come first.
   const std::vector<std::pair<int, int>> records = Records(data.path());
@@ -54,6 +59,20 @@ TEST(E2EBoot, OfflineTheGameStartsWithTheDefaultsAndTheBotPlaysTwoLevels) {
   const Records5 first(records.begin(), records.begin() + 5);
   const Records5 expected = {{2000, 0}, {2017, 0}, {2018, 0}, {2008, 1}, {2019, 1}};
   EXPECT_EQ(first, expected);
+}
+
+TEST(E2EBoot, OfflineWithEveryVideoFailingTheAutoPlayerStillFinishesThreeLevels) {
+  TempDir data("boot-never");
+  // The complete button asks for a video (the offline defaults open the gate);
+  // every load fails, so the bot ends each level another way.
+  const GameRun run = RunGame(data.path(), "--bot=3 --bot-finish=complete --ads=never");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(StoredInt(data.path(), kIsOpenRewardedVideo.key), 1);
+  EXPECT_EQ(e2e::StoredProgress(data.path()), 4) << "three levels played";
+  int rewards = 0;
+  for (const auto& [code, level] : Records(data.path())) rewards += code == 22007;
+  EXPECT_EQ(rewards, 0);
+  EXPECT_FALSE(run.Has("激励视频广告获得奖励")) << run.output;
 }
 
 TEST(E2EBoot, WithTheReferenceServerOnlyTheLevelsItMapsAreStoredAndItSeesTheRequest) {
@@ -85,7 +104,7 @@ TEST(E2EBoot, AMalformedReplyGivesTheDefaultsAndTheGameStillOpens) {
   e2e::ConfigServerProcess server(data.path(), R"({"data":{"countdownTimePerLevel":"{\"1\":-5}")");
   ASSERT_FALSE(server.url().empty()) << server.Stop();
   std::filesystem::create_directories(data.path() / "store");
-  e2e::StoreInts(data.path() / "store", {{"TidyNest_PlayerLevel", 2}, {"TidyNest_PlayerCash", 555}});
+  e2e::StoreInts(data.path() / "store", {{kPlayerLevel.key, 2}, {kPlayerCash.key, 555}});
   const GameRun run = RunGame(data.path() / "store", "--bot --config-url " + server.url());
   server.Stop();
   ASSERT_EQ(run.exitCode, 0) << run.output;

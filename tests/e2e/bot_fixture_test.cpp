@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "e2e/game_process.h"
+#include "game/stored_keys.h"
 
 namespace fs = std::filesystem;
 using e2e::GameRun;
@@ -71,7 +72,7 @@ TEST(E2EBotStuck, ExitsFourNamingTheLevelAndTheWaitAfterTenMinutesOfGameTime) {
 
 TEST(E2EBotStuck, ALevelWithoutAPrefabIsRefusedBeforeTheGameStarts) {
   TempDir data("noprefab");
-  e2e::StoreInts(data.path(), {{"TidyNest_PlayerLevel", 30}});
+  e2e::StoreInts(data.path(), {{kPlayerLevel.key, 30}});
   TempDir empty("empty-content");
   fs::create_directories(empty.path() / "scenes");
   const GameRun run = RunGame(data.path(), "--assets " + empty.path().string() + " --bot");

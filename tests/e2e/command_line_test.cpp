@@ -10,6 +10,7 @@
 
 #include "binary_runner.h"
 #include "e2e/game_process.h"
+#include "game/stored_keys.h"
 
 namespace fs = std::filesystem;
 using testsupport::Quote;
@@ -118,7 +119,7 @@ TEST_F(CommandLine, AScreenshotAtAMomentDoesNotCutTheAutoPlayersRunShort) {
   EXPECT_NE(r.out.find("Screenshot " + png.string() + " at 2.0"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Bot: played 1 level(s)"), std::string::npos) << r.out;
   EXPECT_TRUE(fs::exists(png));
-  EXPECT_EQ(e2e::StoredInt(dir.path() / "data", "TidyNest_PlayerLevel"), 2);
+  EXPECT_EQ(e2e::StoredInt(dir.path() / "data", kPlayerLevel.key), 2);
 }
 
 }  // namespace

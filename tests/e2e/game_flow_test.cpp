@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "e2e/game_process.h"
+#include "game/stored_keys.h"
 
 using e2e::GameRun;
 using e2e::RunGame;
@@ -37,20 +38,20 @@ TEST(E2EGameFlow, AFreshStartPlaysLevelOneToTheSuccessScreenAndIntoLevelTwo) {
   EXPECT_TRUE(run.Has("Bot: level1 started: title \"LEVEL 1\", cash \"200\", stars 000")) << run.output;
   // The first success screen ever only offers the multiplied reward, free.
   EXPECT_TRUE(run.Has("Bot: level1: took the multiplied reward")) << run.output;
-  EXPECT_EQ(StoredInt(data.path(), "Player_FirstGetMultiple"), 1);
+  EXPECT_EQ(StoredInt(data.path(), kFirstGetMultiple.key), 1);
 
   // Level 2 is stored and shown, with its stars dark again.
-  EXPECT_EQ(StoredInt(data.path(), "TidyNest_PlayerLevel"), 2);
-  EXPECT_EQ(StoredInt(data.path(), "TidyNest_PlayerLoop").value_or(0), 0);
+  EXPECT_EQ(StoredInt(data.path(), kPlayerLevel.key), 2);
+  EXPECT_EQ(StoredInt(data.path(), kPlayerLoop.key).value_or(0), 0);
   EXPECT_TRUE(run.Has("Bot: level2 loaded: title \"LEVEL 2\"")) << run.output;
   EXPECT_NE(run.LineWith("Bot: level2 loaded:").find("stars 000"), std::string::npos) << run.output;
 
   // A full level: rate 1, three stars, 100 times the multiplier on top of
   // the welcome award, and the HUD shows what is stored.
-  EXPECT_EQ(StoredInt(data.path(), "progress"), 100);
+  EXPECT_EQ(StoredInt(data.path(), kProgress.key), 100);
   EXPECT_EQ(StoredInt(data.path(), "start1"), 2);
-  const int cash = StoredInt(data.path(), "TidyNest_PlayerCash").value_or(-1);
-  const int reward = cash - kWelcomeCash;
+  const int cash = StoredInt(data.path(), kPlayerCash.key).value_or(-1);
+  const int reward = cash - kWelcomeCash + run.SpentInSkinsStore();
   EXPECT_TRUE(reward == 200 || reward == 300 || reward == 500) << "cash " << cash;
   EXPECT_EQ(HudCash(run, "level2"), cash) << run.output;
 }
@@ -79,19 +80,19 @@ TEST(E2EGameFlow, StarsLightInTurnAsTheLevelFills) {
 
 TEST(E2EGameFlow, FinishingLevelThirtyGoesToLevelThreeOfTheNextLoop) {
   TempDir data("loop");
-  e2e::StoreInts(data.path(), {{"TidyNest_PlayerLevel", 30},
-                               {"TidyNest_PlayerLoop", 0},
-                               {"Player_FirstAward", 1},
-                               {"Player_FirstGetMultiple", 1},
-                               {"TidyNest_PlayerCash", 1000}});
+  e2e::StoreInts(data.path(), {{kPlayerLevel.key, 30},
+                               {kPlayerLoop.key, 0},
+                               {kFirstAward.key, 1},
+                               {kFirstGetMultiple.key, 1},
+                               {kPlayerCash.key, 1000}});
   const GameRun run = RunGame(data.path(), "--scene GameScene --bot");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(run.Has("Bot: level30 started: title \"LEVEL 30\"")) << run.output;
   // Not the first success screen: the plain reward, 100 for a full level.
   EXPECT_TRUE(run.Has("Bot: level30: took the plain reward")) << run.output;
-  EXPECT_EQ(StoredInt(data.path(), "TidyNest_PlayerCash"), 1100);
-  EXPECT_EQ(StoredInt(data.path(), "TidyNest_PlayerLevel"), 3);
-  EXPECT_EQ(StoredInt(data.path(), "TidyNest_PlayerLoop"), 1);
+  EXPECT_EQ(StoredInt(data.path(), kPlayerCash.key), 1100);
+  EXPECT_EQ(StoredInt(data.path(), kPlayerLevel.key), 3);
+  EXPECT_EQ(StoredInt(data.path(), kPlayerLoop.key), 1);
   EXPECT_TRUE(run.Has("Bot: level3 loaded: title \"LEVEL 31\"")) << run.output;
   EXPECT_EQ(StoredInt(data.path(), "start30"), 2);
 }
@@ -121,11 +122,12 @@ TEST_P(E2EFinishButton, EndsTheLevelWithTheRateOfTheButton) {
   EXPECT_LT(placed, c.to);
 
   const int percent = c.fullRate ? 100 : static_cast<int>(std::floor(100 * placed + 1e-4));
-  EXPECT_EQ(StoredInt(data.path(), "progress"), percent) << "placed " << placed;
+  EXPECT_EQ(StoredInt(data.path(), kProgress.key), percent) << "placed " << placed;
   const int highestStar = percent >= 100 ? 2 : percent >= 80 ? 1 : 0;
   EXPECT_EQ(StoredInt(data.path(), "start1"), highestStar);
-  EXPECT_EQ(StoredInt(data.path(), "TidyNest_PlayerLevel"), 2);
-  const int reward = StoredInt(data.path(), "TidyNest_PlayerCash").value_or(0) - kWelcomeCash;
+  EXPECT_EQ(StoredInt(data.path(), kPlayerLevel.key), 2);
+  const int reward =
+      StoredInt(data.path(), kPlayerCash.key).value_or(0) - kWelcomeCash + run.SpentInSkinsStore();
   // The first reward is multiplied (2, 3 or 5 times the plain one).
   EXPECT_TRUE(reward == 2 * percent || reward == 3 * percent || reward == 5 * percent) << reward;
 }
@@ -144,7 +146,7 @@ TEST(E2EGameFlow, AfterRestartTheLevelWaitsForATapAndIsPlayedAgain) {
   EXPECT_EQ(run.Count("Bot: level1 waits for a tap to start"), 2) << run.output;
   EXPECT_FALSE(run.Has("Bot: level1 started by itself")) << run.output;
   // The restart does not advance the level; finishing it does.
-  EXPECT_EQ(StoredInt(data.path(), "TidyNest_PlayerLevel"), 2);
+  EXPECT_EQ(StoredInt(data.path(), kPlayerLevel.key), 2);
   EXPECT_EQ(run.Count("Bot: level1 started: title \"LEVEL 1\", cash \"200\", stars 000"), 2) << run.output;
 }
 
@@ -155,7 +157,7 @@ TEST(E2EGameFlow, AfterTheSuccessScreenTheNextLevelStartsByItself) {
   EXPECT_TRUE(run.Has("Bot: level2 started by itself")) << run.output;
   EXPECT_FALSE(run.Has("Bot: level2 waits for a tap to start")) << run.output;
   EXPECT_TRUE(run.Has("Bot: level2: took the plain reward")) << run.output;
-  EXPECT_EQ(StoredInt(data.path(), "TidyNest_PlayerLevel"), 3);
+  EXPECT_EQ(StoredInt(data.path(), kPlayerLevel.key), 3);
 }
 
 }  // namespace

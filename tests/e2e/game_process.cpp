@@ -7,10 +7,12 @@
 #include <atomic>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
 #include "binary_runner.h"
+#include "game/stored_keys.h"
 
 namespace fs = std::filesystem;
 
@@ -52,6 +54,15 @@ int GameRun::Count(const std::string& fragment) const {
   int n = 0;
   for (size_t at = output.find(fragment); at != std::string::npos; at = output.find(fragment, at + 1)) ++n;
   return n;
+}
+
+int GameRun::SpentInSkinsStore() const {
+  int spent = 0;
+  const std::regex bought("Bot: [A-Za-z0-9]+: bought the skin [A-Za-z0-9_]+ for ([0-9]+)");
+  for (auto it = std::sregex_iterator(output.begin(), output.end(), bought); it != std::sregex_iterator();
+       ++it)
+    spent += std::stoi((*it)[1]);
+  return spent;
 }
 
 std::string GameRun::LineWith(const std::string& fragment) const {
@@ -158,8 +169,8 @@ void StoreInts(const fs::path& dataDir, const std::vector<std::pair<std::string,
 }
 
 int StoredProgress(const fs::path& dataDir) {
-  return StoredInt(dataDir, "TidyNest_PlayerLevel").value_or(1) +
-         StoredInt(dataDir, "TidyNest_PlayerLoop").value_or(0) * 28;
+  return StoredInt(dataDir, kPlayerLevel.key).value_or(1) +
+         StoredInt(dataDir, kPlayerLoop.key).value_or(0) * 28;
 }
 
 }  // namespace e2e

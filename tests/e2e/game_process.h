@@ -36,6 +36,8 @@ struct GameRun {
   int Count(const std::string& fragment) const;
   // The first line holding `fragment`, or "".
   std::string LineWith(const std::string& fragment) const;
+  // The cash the auto-player spent in the skins stores of the run.
+  int SpentInSkinsStore() const;
 };
 
 // build/tidynest --headless --verbose --data-dir `dataDir` `args`.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "e2e/game_process.h"
+#include "game/stored_keys.h"
 
 using e2e::GameRun;
 using e2e::RunGame;
@@ -70,9 +71,9 @@ TEST(E2ERevert, TheFirstStarGoesOutWhenItemsAreSentBackAndLightsAgainWhenTheyRet
   EXPECT_FALSE(run.Has(" placed no ")) << run.output;
 
   // Placed again, every item counts: a full level with three stars, into level 2.
-  EXPECT_EQ(StoredInt(data.path(), "progress"), 100);
+  EXPECT_EQ(StoredInt(data.path(), kProgress.key), 100);
   EXPECT_EQ(StoredInt(data.path(), "start1"), 2);
-  EXPECT_EQ(StoredInt(data.path(), "TidyNest_PlayerLevel"), 2);
+  EXPECT_EQ(StoredInt(data.path(), kPlayerLevel.key), 2);
   EXPECT_TRUE(run.Has("Bot: level2 loaded: title \"LEVEL 2\"")) << run.output;
 }
 

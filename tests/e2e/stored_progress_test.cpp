@@ -16,6 +16,7 @@
 
 #include "binary_runner.h"
 #include "e2e/game_process.h"
+#include "game/stored_keys.h"
 
 namespace fs = std::filesystem;
 
@@ -30,11 +31,11 @@ using e2e::TempDir;
 
 // A progress that skips the first-run extras (welcome award, free multiplier).
 void StoreProgress(const fs::path& data, int level, int loop, int cash) {
-  e2e::StoreInts(data, {{"TidyNest_PlayerLevel", level},
-                        {"TidyNest_PlayerLoop", loop},
-                        {"TidyNest_PlayerCash", cash},
-                        {"Player_FirstAward", 1},
-                        {"Player_FirstGetMultiple", 1}});
+  e2e::StoreInts(data, {{kPlayerLevel.key, level},
+                        {kPlayerLoop.key, loop},
+                        {kPlayerCash.key, cash},
+                        {kFirstAward.key, 1},
+                        {kFirstGetMultiple.key, 1}});
 }
 
 void RunSql(const fs::path& data, const std::string& sql) {
@@ -124,7 +125,7 @@ TEST(E2EStoredProgress, ASecondCopyOnTheSameDataFolderSaysWhoHasItAndExitsWithTw
   ASSERT_TRUE(first.playing());
   // Frozen: what it has stored by now stays as it is.
   const int progress = e2e::StoredProgress(data.path());
-  const std::optional<int> cash = StoredInt(data.path(), "TidyNest_PlayerCash");
+  const std::optional<int> cash = StoredInt(data.path(), kPlayerCash.key);
 
   const GameRun second = RunGame(data.path(), "--bot");
   EXPECT_EQ(second.exitCode, 2) << second.output;
@@ -133,7 +134,7 @@ TEST(E2EStoredProgress, ASecondCopyOnTheSameDataFolderSaysWhoHasItAndExitsWithTw
       << second.output;
   EXPECT_FALSE(second.Has(" started: title")) << second.output;
   EXPECT_EQ(e2e::StoredProgress(data.path()), progress);
-  EXPECT_EQ(StoredInt(data.path(), "TidyNest_PlayerCash"), cash);
+  EXPECT_EQ(StoredInt(data.path(), kPlayerCash.key), cash);
 
   // A copy that was killed leaves nothing stuck: the next one plays on.
   first.Kill();
@@ -160,8 +161,8 @@ TEST(E2EStoredProgress, AReadOnlyDataFolderPlaysOnFromTheStoredProgressAndSavesN
   EXPECT_TRUE(r.Has("Bot: level5 started: title \"LEVEL 33\", cash \"777\"")) << r.output;
   EXPECT_TRUE(r.Has("Bot: level6 loaded: title \"LEVEL 34\"")) << r.output;
   EXPECT_FALSE(r.Has("could not")) << r.output;
-  EXPECT_EQ(StoredInt(data.path(), "TidyNest_PlayerLevel"), 5);
-  EXPECT_EQ(StoredInt(data.path(), "TidyNest_PlayerCash"), 777);
+  EXPECT_EQ(StoredInt(data.path(), kPlayerLevel.key), 5);
+  EXPECT_EQ(StoredInt(data.path(), kPlayerCash.key), 777);
   EXPECT_FALSE(SetAsideAny(data.path()));
 }
 
@@ -176,7 +177,7 @@ TEST(E2EStoredProgress, AFileAnotherProgramAddedToIsPlayedOnNotSetAside) {
   EXPECT_EQ(run.Count("the row of 'odd' is skipped"), 1) << run.output;
   EXPECT_TRUE(run.Has("Bot: level4 started: title \"LEVEL 4\", cash \"300\"")) << run.output;
   EXPECT_FALSE(SetAsideAny(data.path()));
-  EXPECT_EQ(StoredInt(data.path(), "TidyNest_PlayerLevel"), 5);
+  EXPECT_EQ(StoredInt(data.path(), kPlayerLevel.key), 5);
 }
 
 TEST(E2EStoredProgress, ALevelBeyondThirtyIsPlayedAsThirtyAndPlannedAsThirty) {
@@ -186,8 +187,8 @@ TEST(E2EStoredProgress, ALevelBeyondThirtyIsPlayedAsThirtyAndPlannedAsThirty) {
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(run.Has("stored level 31 is outside 1..30; using 30")) << run.output;
   EXPECT_TRUE(run.Has("Bot: level30 started: title \"LEVEL 30\"")) << run.output;
-  EXPECT_EQ(StoredInt(data.path(), "TidyNest_PlayerLevel"), 3);
-  EXPECT_EQ(StoredInt(data.path(), "TidyNest_PlayerLoop"), 1);
+  EXPECT_EQ(StoredInt(data.path(), kPlayerLevel.key), 3);
+  EXPECT_EQ(StoredInt(data.path(), kPlayerLoop.key), 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/particle_force_field.h"
 #include "engine/ui/text.h"
+#include "game/stored_keys.h"
 #include "game_fixture.h"
 
 namespace {
@@ -15,7 +16,7 @@ using game_fixture::GameTest;
 class GameCashTest : public GameTest {
  protected:
   GameManager& WithCash(int32_t cash) {
-    engine::PlayerPrefs::SetInt("Player_FirstAward", 1);
+    engine::PlayerPrefs::SetInt(kFirstAward.key, 1);
     engine::PlayerPrefs::SetInt(GameManager::CurrencySaveKey, cash);
     return Load(1);
   }

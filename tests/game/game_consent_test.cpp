@@ -12,16 +12,8 @@
 namespace game_fixture {
 namespace {
 
-class GameConsentTest : public GameTest {
- protected:
-  GameConsentTest() { Reset(); }
-  ~GameConsentTest() override { Reset(); }
-  static void Reset() {
-    Gdpr::ResetStatics();
-    GdprInit::ResetStatics();
-    TopGdprTips::ResetStatics();
-  }
-};
+// The consent statics are part of the run state GameTest resets.
+class GameConsentTest : public GameTest {};
 
 TEST_F(GameConsentTest, ARefuserGetsTheNoticeWhoseTapEndsTheLevelTheConsentWay) {
   GdprInit::GDPRChecked = true;

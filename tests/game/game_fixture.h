@@ -28,6 +28,7 @@
 #include "engine/player_prefs.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
+#include "engine/run_state.h"
 #include "engine/scene_manager.h"
 #include "engine/transform.h"
 #include "game/game_manager.h"
@@ -92,14 +93,7 @@ class GameTest : public ::testing::Test {
     fs::remove_all(root_, ec);
   }
 
-  static void ResetStatics() {
-    GameManager::ResetStatics();
-    SetGameManagerInstance(nullptr);
-    ScreenFade::isScreenFade = false;
-    ScreenFade::time = 1;
-    Success::Instance = nullptr;
-    ResetAllTables();
-  }
+  static void ResetStatics() { engine::ResetRunState(); }
 
   engine::Engine& e() { return *engine_; }
   double Now() { return e().time().time; }

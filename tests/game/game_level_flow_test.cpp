@@ -13,6 +13,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/skins_store.h"
+#include "game/stored_keys.h"
 #include "game_fixture.h"
 
 namespace {
@@ -42,8 +44,8 @@ TEST_F(GameLevelFlowTest, FirstStartWaitsForTheTapWithItsHint) {
   EXPECT_EQ(gm.startGroup->alpha(), 0);
   EXPECT_TRUE(GameManager::inGame);
   EXPECT_TRUE(gm.restart->gameObject().activeSelf());
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("isStart"), 1);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("CuntDown"), 1);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(kIsStart.key), 1);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(kCuntDown.key), 1);
   EXPECT_EQ(gm.levelController->state, LevelState::MoveCamera);
   EXPECT_TRUE(RunUntil([&] { return gm.levelController->state == LevelState::Idle; }, 2));
 }
@@ -83,7 +85,7 @@ TEST_F(GameLevelFlowTest, FullProgressEndsTheLevelOpensTheSuccessScreenAndLoadsT
   EXPECT_TRUE(first.achieve3);
   EXPECT_EQ(first.door->alpha(), 1);  // the curtain blocks input
   EXPECT_TRUE(first.door->blocksRaycasts);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("CuntDown"), 0);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(kCuntDown.key), 0);
 
   // Back move 0.7 s, 1.5 s, then 0.6 + 0.25 + 2 s of celebration.
   Run(4.95);
@@ -98,6 +100,14 @@ TEST_F(GameLevelFlowTest, FullProgressEndsTheLevelOpensTheSuccessScreenAndLoadsT
   ASSERT_TRUE(
       RunUntil([] { return OpenSuccess() && OpenSuccess()->rvCash->transform().localScale().x >= 1; }, 6));
   Tap(OpenSuccess()->rvCash);
+  // Level 1 offers skins: the store opens, and its continue button leads on.
+  ASSERT_TRUE(RunUntil(
+      [] {
+        return SkinsStore::Instance && SkinsStore::Instance->next &&
+               SkinsStore::Instance->next->transform().localScale().x >= 1;
+      },
+      6));
+  Tap(SkinsStore::Instance->next);
   GameManager* next = WaitForReload(15);
   ASSERT_TRUE(next);
   GameManager& second = *next;
@@ -150,7 +160,7 @@ TEST_F(GameLevelFlowTest, CompleteShutsTheCurtainOverTheFinishedRoomAndRatesTheL
   ASSERT_TRUE(gm.showComplete);
   Tap(gm.complete);
   EXPECT_TRUE(gm.completeClicked);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("currentGameLevelSkip"), 1);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(kCurrentGameLevelSkip.key), 1);
   Run(0.6 + 0.5);
   EXPECT_NEAR(gm.door_l->localPosition().x, -270, 1);
   EXPECT_NEAR(gm.door_r->localPosition().x, 270, 1);

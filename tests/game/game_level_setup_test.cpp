@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image_raycast.h"
 #include "engine/ui/text.h"
+#include "game/stored_keys.h"
 #include "game_fixture.h"
 
 namespace {
@@ -31,12 +32,12 @@ class GameLevelNumberingTest : public GameTest, public ::testing::WithParamInter
 
 TEST_P(GameLevelNumberingTest, TitleAndStoredNumbersFollowLevelAndLoop) {
   const NumberingCase& c = GetParam();
-  engine::PlayerPrefs::SetInt("currentGameLevelSkip", 1);
+  engine::PlayerPrefs::SetInt(kCurrentGameLevelSkip.key, 1);
   GameManager& gm = Load(c.level, c.loop);
   EXPECT_EQ(gm.levelText->text(), "LEVEL " + std::to_string(c.shown));
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("currentv"), c.shown);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("currentGameLevel"), c.shown);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("currentGameLevelSkip"), 0);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(kCurrentV.key), c.shown);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(kCurrentGameLevel.key), c.shown);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(kCurrentGameLevelSkip.key), 0);
   EXPECT_EQ(GameManager::level, c.level);
   EXPECT_EQ(gm.tempLevel, c.level);
   EXPECT_EQ(GameManager::loop, c.loop);
@@ -77,7 +78,7 @@ TEST_F(GameTest, TheFirstStartEverPaysTwoHundredOnce) {
   EXPECT_EQ(gm.Cash, 200);
   EXPECT_EQ(gm.cashText->text(), "200");
   EXPECT_EQ(engine::PlayerPrefs::GetInt(GameManager::CurrencySaveKey), 200);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("Player_FirstAward"), 1);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(kFirstAward.key), 1);
 
   GameManager::ResetStatics();  // a new run of the app
   EXPECT_EQ(LoadScene().Cash, 200);

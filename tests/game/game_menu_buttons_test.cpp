@@ -1,9 +1,10 @@
 // The level-selection and achievements buttons of the HUD: the common press
-// feedback and the button sound, and nothing else yet.
+// feedback and the button sound; the achievements button opens its panel.
 #include <gtest/gtest.h>
 
 #include "engine/input.h"
 #include "engine/scene_manager.h"
+#include "game/achievement_panel.h"
 #include "game_fixture.h"
 
 namespace {
@@ -31,9 +32,12 @@ TEST_P(GameMenuButtonsTest, PressScalesDownReleaseScalesBackAndClickSounds) {
   EXPECT_TRUE(GameManager::IsPlaySound("Common:button"));
   Run(0.3);
   EXPECT_NEAR(button->transform().localScale().x, 1.0f, 1e-3f);
-  // No panel exists yet: the click opens nothing and leaves the level as it was.
+  // The level stays as it was; the achievements button opens the skin
+  // collection under the HUD, the level selection has no panel yet.
   EXPECT_EQ(engine::SceneManager::GetActiveScene().handle, scene);
-  EXPECT_EQ(gm.ui->childCount(), popups);
+  const bool opens = std::string(GetParam()) == "Achievement";
+  EXPECT_EQ(gm.ui->childCount(), popups + (opens ? 1 : 0));
+  EXPECT_EQ(AchievementPanel::Instance.alive(), opens);
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, GameMenuButtonsTest, ::testing::Values("LevelSelect", "Achievement"),

@@ -18,6 +18,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/text.h"
+#include "game/stored_keys.h"
 #include "game_fixture.h"
 
 namespace {
@@ -235,7 +236,7 @@ TEST_P(GameLevelEndTest, PlacingEveryItemFillsTheLevelExactlyAndEndsIt) {
   Success& s = *Success::Instance;
   ASSERT_TRUE(RunUntil([&] { return s.text->text() != "0%" && s.begin; }, 8));
   EXPECT_EQ(s.text->text(), "100%");
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("progress"), 100);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(kProgress.key), 100);
   EXPECT_EQ(engine::PlayerPrefs::GetInt("start3", -1), 2);
 }
 

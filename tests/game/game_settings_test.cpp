@@ -3,6 +3,7 @@
 
 #include <ostream>
 
+#include "game/stored_keys.h"
 #include "game_fixture.h"
 
 namespace {
@@ -44,12 +45,12 @@ TEST_F(GameTest, VibrationOffIsStoredAndReadByTheNextRun) {
   Load(1);
   ASSERT_TRUE(GameManager::Vibrate);
   EXPECT_FALSE(GameManager::SetVibrate());
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("TidyNest_Vibrate"), 1);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(kVibrateOff.key), 1);
   GameManager::ResetStatics();  // a new run of the app
   LoadScene();
   EXPECT_FALSE(GameManager::Vibrate);
   EXPECT_TRUE(GameManager::SetVibrate());
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("TidyNest_Vibrate"), 0);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(kVibrateOff.key), 0);
 }
 
 TEST_F(GameTest, SoundAndMusicSwitchTheSoundManagersMutes) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/ui/text.h"
+#include "game/stored_keys.h"
 #include "game_fixture.h"
 
 namespace {
@@ -85,12 +86,12 @@ TEST_F(GameStoredProgressTest, TheWelcomeAwardAndItsMarkCommitTogether) {
   std::vector<std::string> seen;
   e().prefs().SetWriteHook([&](const std::string& key) {
     if (key == "Player_FirstAward" || key == GameManager::CurrencySaveKey)
-      seen.push_back(Committed("Player_FirstAward") + "/" + Committed(GameManager::CurrencySaveKey));
+      seen.push_back(Committed(kFirstAward.key) + "/" + Committed(GameManager::CurrencySaveKey));
   });
   Load(1);
   e().prefs().SetWriteHook({});
   EXPECT_EQ(seen, (std::vector<std::string>{"absent/absent", "absent/absent"}));
-  EXPECT_EQ(Committed("Player_FirstAward") + "/" + Committed(GameManager::CurrencySaveKey), "1/200");
+  EXPECT_EQ(Committed(kFirstAward.key) + "/" + Committed(GameManager::CurrencySaveKey), "1/200");
 }
 
 struct OddProgress {
@@ -122,7 +123,8 @@ TEST_P(GameOddProgressTest, IsReadIntoRangeAndLeftAsStored) {
   EXPECT_EQ(gm.levelText->text(), c.title);
   EXPECT_EQ(gm.Cash, c.cash);
   EXPECT_EQ(gm.cashText->text(), c.cashLabel);
-  EXPECT_EQ(std::string("LEVEL ") + std::to_string(engine::PlayerPrefs::GetInt("currentGameLevel")), c.title);
+  EXPECT_EQ(std::string("LEVEL ") + std::to_string(engine::PlayerPrefs::GetInt(kCurrentGameLevel.key)),
+            c.title);
   // Reading changed nothing that was stored.
   std::vector<std::string> after;
   for (const char* key : {GameManager::levelSaveKey, GameManager::levelLoopKey, GameManager::CurrencySaveKey})

@@ -18,6 +18,7 @@
 #include "core/config_tables.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/run_state.h"
 #include "game/voice.h"
 #include "platform/sound/common.h"
 #include "platform/sound/qs_sound2d.h"
@@ -77,12 +78,7 @@ class HelpersTest : public ::testing::Test {
   }
 
   static void ResetAll() {
-    QSSound2D::ResetStatics();
-    Common::ResetStatics();
-    Voice::ResetStatics();
-    SettingReader::ResetForTests();
-    ResourcesManager::ResetForTests();
-    ResetAllTables();
+    engine::ResetRunState();
     SetLanguageBucketSource({});
   }
 

@@ -13,6 +13,7 @@
 #include "game/game_helper_components.h"
 #include "game/game_setting.h"
 #include "game/sound_util.h"
+#include "game/stored_keys.h"
 #include "game/utils.h"
 #include "game/voice.h"
 #include "helpers_fixture.h"
@@ -135,10 +136,10 @@ TEST_F(HelpersSoundTest, VoiceSwitchesAreStoredStringsAbsentMeaningOn) {
     void (*set)(bool);
   };
   const Switch switches[] = {
-      {"GameSetting_voice", &Voice::GetVoice, &Voice::SetVoice},
-      {"GameSetting_vibrator", &Voice::GetVibrator, &Voice::SetVibrator},
-      {"GameSetting_touchFeedback", &Voice::GetTouchFeedback, &Voice::SetTouchFeedback},
-      {"GameSetting_music", &Voice::GetMusic, [](bool on) { Voice::SetMusic(on, false); }},
+      {kGameSettingVoice.key, &Voice::GetVoice, &Voice::SetVoice},
+      {kGameSettingVibrator.key, &Voice::GetVibrator, &Voice::SetVibrator},
+      {kGameSettingTouchFeedback.key, &Voice::GetTouchFeedback, &Voice::SetTouchFeedback},
+      {kGameSettingMusic.key, &Voice::GetMusic, [](bool on) { Voice::SetMusic(on, false); }},
   };
   for (const Switch& s : switches) {
     SCOPED_TRACE(s.key);

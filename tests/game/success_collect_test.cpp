@@ -12,6 +12,7 @@
 #include "engine/player_prefs.h"
 #include "game/game_manager.h"
 #include "game/screen_fade.h"
+#include "game/stored_keys.h"
 #include "game/success.h"
 #include "success_fixture.h"
 
@@ -33,7 +34,7 @@ TEST_F(SuccessCollectTest, FirstMultipliedRewardIsFreeAndStoredAsTaken) {
   const int32_t before = Cash();
 
   Tap(s.rvCash->transform());
-  EXPECT_EQ(GetInt("Player_FirstGetMultiple", 0), 1);
+  EXPECT_EQ(GetInt(kFirstGetMultiple.key, 0), 1);
   EXPECT_TRUE(s.rvCash->Interrupt);
   EXPECT_TRUE(s.getCash->Interrupt);
   Run(kCountedIn);
@@ -53,7 +54,7 @@ class SuccessOneRewardTest : public SuccessTest, public ::testing::WithParamInte
 
 TEST_P(SuccessOneRewardTest, OnlyTheFirstCollectPays) {
   const TapCase& c = GetParam();
-  if (!c.firstScreenEver) SetInt("Player_FirstGetMultiple", 1);
+  if (!c.firstScreenEver) SetInt(kFirstGetMultiple.key, 1);
   Success& s = Open(0.5f);
   Run(kGetShown);
   HoldArrowAt(s, 150);
@@ -98,7 +99,7 @@ TEST_P(SuccessWayBackTest, NothingToOfferFadesBackIntoGameScene) {
       SetInt(row->item + "_" + std::to_string(row->type), 1);
     }
   }
-  SetInt("Player_FirstGetMultiple", 1);
+  SetInt(kFirstGetMultiple.key, 1);
   Success& s = Open(0.5f, c.level);
   Run(kGetShown);
   Tap(s.getCash->transform());

@@ -28,10 +28,12 @@
 #include "engine/prefab.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
+#include "engine/run_state.h"
 #include "engine/scene_manager.h"
 #include "engine/ui/ui.h"
 #include "game/game_manager.h"
 #include "game/screen_fade.h"
+#include "game/stored_keys.h"
 #include "game/success.h"
 
 namespace success_fixture {
@@ -105,16 +107,11 @@ class ScreensTest : public ::testing::Test {
     engine_->SetPrefs(engine::PrefsStore::InMemory());
     engine::ComponentRegistry::Register<UIEvent>();
     RegisterSuccessComponents();
-    ResetAllTables();
-    ScreenFade::isScreenFade = false;
-    ScreenFade::time = 1;
-    Success::Instance = nullptr;
+    engine::ResetRunState();
   }
   ~ScreensTest() override {
     engine_.reset();
-    ScreenFade::isScreenFade = false;
-    Success::Instance = nullptr;
-    ResetAllTables();
+    engine::ResetRunState();
     std::error_code ec;
     fs::remove_all(root_, ec);
   }
@@ -154,7 +151,6 @@ class SuccessTest : public ScreensTest {
  protected:
   explicit SuccessTest(const std::map<std::string, std::optional<std::string>>& files = {})
       : ScreensTest(files) {
-    GameManager::ResetStatics();
     engine::GameObject& ui = engine::GameObject::CreateWith<engine::RectTransform>("UI");
     ui.AddComponent<engine::CanvasScaler>();
     ui.AddComponent<engine::GraphicRaycaster>();
@@ -176,9 +172,9 @@ class SuccessTest : public ScreensTest {
     gm_->tempLevel = 5;
     GameManager::level = 4;
     GameManager::Instance = gm_;
-    engine::PlayerPrefs::SetInt("currentv", kDisplayedLevel);
+    engine::PlayerPrefs::SetInt(kCurrentV.key, kDisplayedLevel);
   }
-  ~SuccessTest() override { GameManager::ResetStatics(); }
+  ~SuccessTest() override = default;
 
   // Instantiates "Prefabs/Finish_New" the way the end of a level does and opens it.
   Success& Open(float rate, int32_t level = 3) {

@@ -9,10 +9,13 @@
 #include "engine/input.h"
 #include "engine/player_prefs.h"
 #include "engine/prefs.h"
+#include "engine/run_state.h"
 #include "engine/scene_manager.h"
 #include "engine/transform.h"
 #include "game/game_manager.h"
 #include "game/screen_fade.h"
+#include "game/skins_store.h"
+#include "game/stored_keys.h"
 #include "game/success.h"
 #include "platform/sound/qs_sound2d.h"
 #include "success_fixture.h"
@@ -29,16 +32,12 @@ class SuccessInGameSceneTest : public ::testing::Test {
     RegisterCoreComponents();
     RegisterSoundComponents();
     RegisterGameComponents();
-    GameManager::ResetStatics();
-    ScreenFade::isScreenFade = false;
-    ResetAllTables();
+    engine::ResetRunState();
     GameManager::LoadTemplate();
   }
   ~SuccessInGameSceneTest() override {
     engine_.reset();
-    GameManager::ResetStatics();
-    ScreenFade::isScreenFade = false;
-    ResetAllTables();
+    engine::ResetRunState();
   }
 
   engine::Engine& e() { return *engine_; }
@@ -69,10 +68,15 @@ TEST_F(SuccessInGameSceneTest, EndOfLevelRewardThenNextLevel) {
 
   ASSERT_TRUE(e().RunUntil([&] { return s.rvCash->transform().localScale().x >= 1.0f; }, 600));
   Tap(s.rvCash->transform());  // the first multiplied reward is free
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("Player_FirstGetMultiple", 0), 1);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(kFirstGetMultiple.key, 0), 1);
   const int32_t paid = s.curCashCount;
   EXPECT_GT(paid, 0);
 
+  // The level's skins are on offer: the store's continue button leads on.
+  ASSERT_TRUE(e().RunUntil(
+      [] { return SkinsStore::Instance && SkinsStore::Instance->next->transform().localScale().x >= 1; },
+      600));
+  Tap(SkinsStore::Instance->next->transform());
   ASSERT_TRUE(e().RunUntil([&] { return !firstRef && GameManager::Instance; }, 600))
       << "the fade reloads the game scene";
   EXPECT_EQ(GameManager::level, levelBefore + 1);

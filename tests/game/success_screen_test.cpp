@@ -14,6 +14,7 @@
 #include "engine/transform.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/stored_keys.h"
 #include "game/success.h"
 #include "success_fixture.h"
 
@@ -24,7 +25,7 @@ using engine::PlayerPrefs::HasKey;
 using engine::PlayerPrefs::SetInt;
 using success_fixture::SuccessTest;
 
-const std::string kStarKey = "start" + std::to_string(SuccessTest::kDisplayedLevel);
+const std::string kStarKey = kStarRecord.For(SuccessTest::kDisplayedLevel).key;
 
 bool Lit(const Success& s, int i) { return s.stars[i]->activeSelf(); }
 float ScaleOf(const engine::Component& c) { return c.transform().localScale().x; }
@@ -32,12 +33,12 @@ float ScaleOf(const engine::Component& c) { return c.transform().localScale().x;
 using SuccessOpenTest = SuccessTest;
 
 TEST_F(SuccessOpenTest, StartsEmptyStopsTheCountdownAndBringsTheCashBarForward) {
-  SetInt("CuntDown", 1);
+  SetInt(kCuntDown.key, 1);
   Success& s = Open(0.5f);
   const engine::RectTransform& wave = *s.wave;
   EXPECT_FLOAT_EQ(wave.sizeDelta().y, 0);
   EXPECT_EQ(s.text->text(), "0%");
-  EXPECT_EQ(GetInt("CuntDown", -1), 0);
+  EXPECT_EQ(GetInt(kCuntDown.key, -1), 0);
   EXPECT_EQ(gm_->cashBar->transform().GetSiblingIndex(), ui_->childCount() - 1)
       << "the cash bar is drawn above the popup";
   EXPECT_EQ(Success::Instance.get(), &s);
@@ -74,7 +75,7 @@ TEST_P(SuccessFillTest, GaugeStarsRewardAndRecords) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Lit(s, i), c.stars[i]) << "star " << i;
   EXPECT_EQ(s.cashCount, c.cash);
   EXPECT_EQ(s.text->text(), c.label);
-  EXPECT_EQ(GetInt("progress", -1), c.cash);
+  EXPECT_EQ(GetInt(kProgress.key, -1), c.cash);
   if (c.starRecord) {
     EXPECT_EQ(GetInt(kStarKey, -1), *c.starRecord);
   } else {
@@ -141,7 +142,7 @@ void PrintTo(const RevealCase& c, std::ostream* os) { *os << c.name; }
 class SuccessRevealTest : public SuccessTest, public ::testing::WithParamInterface<RevealCase> {};
 
 TEST_P(SuccessRevealTest, ButtonsAppearInTurn) {
-  if (!GetParam().firstScreenEver) SetInt("Player_FirstGetMultiple", 1);
+  if (!GetParam().firstScreenEver) SetInt(kFirstGetMultiple.key, 1);
   Success& s = Open(0.5f);
   EXPECT_EQ(s.firstGet, GetParam().firstScreenEver);
   EXPECT_EQ(s.rvIcon->activeSelf(), !GetParam().firstScreenEver)

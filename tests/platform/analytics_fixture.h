@@ -18,6 +18,7 @@
 #include "engine/main_thread.h"
 #include "engine/player_prefs.h"
 #include "engine/prefs.h"
+#include "engine/run_state.h"
 #include "platform/ads/reward_dispatch.h"
 #include "platform/analytics/debug_log_controller.h"
 #include "platform/analytics/firebase_log.h"
@@ -70,13 +71,7 @@ class AnalyticsTest : public ::testing::Test {
     engine_.reset();
     Reset();
   }
-  static void Reset() {
-    HostActivity::SetCurrent(nullptr);
-    DebugLogController::ResetStatics();
-    FirebaseLog::instance.reset();
-    ClearRewardCompletions();
-    engine::MainThread::Clear();
-  }
+  static void Reset() { engine::ResetRunState(); }
   // The controller on an object of its own (it fetches the host as it wakes).
   DebugLogController& AddController() {
     return *engine::GameObject::Create("DebugLog").AddComponent<DebugLogController>();

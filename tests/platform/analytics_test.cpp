@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "analytics_fixture.h"
+#include "game/stored_keys.h"
 #include "platform/analytics/analytics_keys.h"
 #include "platform/analytics/json_text.h"
 
@@ -224,10 +225,10 @@ TEST_F(AnalyticsTest, LevelAndPassMilestonesFollowTheirLists) {
 
 TEST_F(AnalyticsTest, PassCounterStartsAtOne) {
   EXPECT_EQ(FirebaseLog::getNum("gamePass"), 1);
-  EXPECT_EQ(GetInt("gamePass", 0), 1);
-  engine::PlayerPrefs::DeleteKey("gamePass");
+  EXPECT_EQ(GetInt(kGamePass.key, 0), 1);
+  engine::PlayerPrefs::DeleteKey(kGamePass.key);
   FirebaseLog::incrementNum("gamePass");
-  EXPECT_EQ(GetInt("gamePass", 0), 1);
+  EXPECT_EQ(GetInt(kGamePass.key, 0), 1);
   FirebaseLog::incrementNum("gamePass");
   EXPECT_EQ(FirebaseLog::getNum("gamePass"), 2);
 }

@@ -18,6 +18,7 @@
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/player_prefs.h"
+#include "engine/run_state.h"
 #include "engine/scene_manager.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
@@ -59,12 +60,7 @@ class ConsentTest : public ::testing::Test {
     std::filesystem::remove_all(dataDir_, ec);
   }
 
-  static void ResetAll() {
-    Gdpr::ResetStatics();
-    GdprInit::ResetStatics();
-    TopGdprTips::ResetStatics();
-    GDPRTemplate::ResetForTests();
-  }
+  static void ResetAll() { engine::ResetRunState(); }
 
   // The next scripted answer; the last one repeats.
   Answer Ask() {

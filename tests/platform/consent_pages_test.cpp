@@ -7,6 +7,8 @@
 #include "core/config_constants.h"
 #include "engine/log.h"
 #include "engine/ui/text.h"
+#include "game/stored_keys.h"
+#include "platform/consent/consent_keys.h"
 #include "platform/consent/switch_button.h"
 #include "platform/device/open_url.h"
 
@@ -230,12 +232,12 @@ TEST_F(ConsentPagesTest, TheEmailIdentifierStaysOnTheDeviceWhileAnalyticsIsRefus
 }
 
 TEST_F(ConsentPagesTest, GetChooseReadsAllowedAsZero) {
-  EXPECT_TRUE(Gdpr::GetChoose("ANALYTICS"));
-  engine::PlayerPrefs::SetInt("ANALYTICS", 1);
-  EXPECT_FALSE(Gdpr::GetChoose("ANALYTICS"));
+  EXPECT_TRUE(Gdpr::GetChoose(kAnalyticsConsent.key));
+  engine::PlayerPrefs::SetInt(kAnalyticsConsent.key, 1);
+  EXPECT_FALSE(Gdpr::GetChoose(kAnalyticsConsent.key));
   // A stored value of another type reads as the default: allowed.
-  engine::PlayerPrefs::SetString("ADVERTISING", "junk");
-  EXPECT_TRUE(Gdpr::GetChoose("ADVERTISING"));
+  engine::PlayerPrefs::SetString(ConsentKeys::kAdvertising, "junk");
+  EXPECT_TRUE(Gdpr::GetChoose(ConsentKeys::kAdvertising));
 }
 
 }  // namespace

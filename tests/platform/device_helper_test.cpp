@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -148,19 +148,17 @@ TEST_F(DeviceHelperTest, ListsFilesByTheMetaRules) {
 }
 
 TEST_F(DeviceHelperTest, TellsTheDiskSpaceOfTheDataFolder) {
-  // Other processes write to the same disk while this runs: the helper's
-  // answer is bracketed by two direct reads, give or take 64 MiB (a unit or
-  // a wrong folder is far outside that).
-  const std::string data = engine::Application::persistentDataPath();
-  const auto before = static_cast<int64_t>(fs::space(data).available);
   const int64_t total = VTDeviceHelper::GetTotalDiskSpace(), free = VTDeviceHelper::GetFreeDiskSpace();
-  const auto after = static_cast<int64_t>(fs::space(data).available);
-  EXPECT_EQ(total, static_cast<int64_t>(fs::space(data).capacity));
+  EXPECT_GT(total, 0);
   EXPECT_GE(free, 0);
   EXPECT_LE(free, total);
-  constexpr int64_t kSlack = 64ll << 20;
-  EXPECT_GE(free, std::min(before, after) - kSlack);
-  EXPECT_LE(free, std::max(before, after) + kSlack);
+  // Other processes write to the same file system meanwhile: the figure is
+  // that file system's, within what they can write between the two reads.
+  const int64_t available =
+      static_cast<int64_t>(fs::space(engine::Application::persistentDataPath()).available);
+  constexpr int64_t kDrift = int64_t{64} << 20;
+  EXPECT_LE(std::llabs(free - available), kDrift) << free << " against " << available;
+  EXPECT_EQ(total, static_cast<int64_t>(fs::space(engine::Application::persistentDataPath()).capacity));
 }
 
 TEST_F(DeviceHelperTest, ReadsNestedDictionaries) {

@@ -8,6 +8,7 @@
 
 #include "engine/application.h"
 #include "engine/player_prefs.h"
+#include "game/stored_keys.h"
 #include "native_fixture.h"
 #include "platform/native/click_throttle.h"
 #include "platform/native/native_constants.h"
@@ -146,7 +147,7 @@ TEST_F(BridgeTest, RemovedAdsFlagAndReadiness) {
   EXPECT_FALSE(base.IsAdsRemoved());
   EXPECT_TRUE(ios.IsInterstitialReady());
   base.SetAdsRemoved(true);
-  EXPECT_EQ(PP::GetInt("isRemovedAds", 0), 1);
+  EXPECT_EQ(PP::GetInt(kIsRemovedAds.key, 0), 1);
   EXPECT_TRUE(ios.IsAdsRemoved());
   EXPECT_FALSE(ios.IsInterstitialReady());
   EXPECT_TRUE(base.IsInterstitialReady());  // the base class answers true
@@ -327,7 +328,8 @@ TEST_F(BridgeTest, WebVariantAsksItsPlatformAndKeepsItsOwnDeviceId) {
   EXPECT_THROW(web.StartBanner(), std::logic_error);
   web.ShowMessageBoxYesNo("q", 4, [](int, const std::string&) {});  // the web shows no dialogs
   EXPECT_FALSE(web.lastCallback());
-  web.ShowARCamera(4, "top", true, false, true, false, [](int, const std::string&) {}, true, "x");
+  web.ShowARCamera(
+      4, "top", true, false, true, false, [](int, const std::string&) {}, true, "x");
   EXPECT_TRUE(log.Contains("CallAction_Void_Callback: 30, param:top|1|0|1|0|1|x"));
   EXPECT_TRUE(web.lastCallback());
 }

@@ -8,6 +8,7 @@
 
 #include "engine/log.h"
 #include "engine/player_prefs.h"
+#include "platform/sound/sound_keys.h"
 #include "sound_test_fixture.h"
 
 namespace {
@@ -64,7 +65,7 @@ TEST_F(SoundEffectsTest, EffectMuteRefusesNewEffectsAndLetsPlayingOnesFinish) {
   Start();
   const int playing = QSSound2D::PlaySoundEffect(Info("SFX:a", "long"));
   QSSound2D::SetMuteSoundEffect(true);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("isSound2DMuteSoundEffect"), 1);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(kSound2DMuteSoundEffect.key), 1);
   auto clip = engine::Resources::Load<engine::AudioClip>("Audio/short");
   EXPECT_EQ(QSSound2D::PlayEffect(clip, Info("SFX:b", "short")), -1);
   EXPECT_EQ(QSSound2D::PlaySoundEffect(Info("SFX:b", "short")), -1);
@@ -75,7 +76,7 @@ TEST_F(SoundEffectsTest, EffectMuteRefusesNewEffectsAndLetsPlayingOnesFinish) {
   EXPECT_TRUE(QSSound2D::IsPlaying(playing));
 
   // The switch is read once: a store changed behind its back is not seen.
-  engine::PlayerPrefs::SetInt("isSound2DMuteSoundEffect", 0);
+  engine::PlayerPrefs::SetInt(kSound2DMuteSoundEffect.key, 0);
   EXPECT_TRUE(QSSound2D::MuteSoundEffect());
   QSSound2D::SetMuteSoundEffect(false);
   QSSound2D::PlaySoundEffectOneShot(Info("SFX:b", "short"));

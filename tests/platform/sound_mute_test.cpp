@@ -5,6 +5,7 @@
 
 #include "engine/audio_source.h"
 #include "engine/player_prefs.h"
+#include "platform/sound/sound_keys.h"
 #include "sound_test_fixture.h"
 
 namespace {
@@ -20,7 +21,7 @@ TEST_F(SoundMuteTest, MasterMuteSetsTheListenerVolumeAndTellsListeners) {
   const int listener = QSSound2D::OnMuteCallback.AddListener([&](bool v) { heard.push_back(v); });
   QSSound2D::SetMute(true);
   EXPECT_EQ(engine::AudioListener::volume, 0.0f);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("isSound2DMute"), 1);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(kSound2DMute.key), 1);
   EXPECT_TRUE(QSSound2D::Mute());
   QSSound2D::SetMute(false);
   EXPECT_EQ(engine::AudioListener::volume, 1.0f);
@@ -30,14 +31,14 @@ TEST_F(SoundMuteTest, MasterMuteSetsTheListenerVolumeAndTellsListeners) {
   EXPECT_EQ(heard.size(), 2u);
 
   // Read from the store every time.
-  engine::PlayerPrefs::SetInt("isSound2DMute", 0);
+  engine::PlayerPrefs::SetInt(kSound2DMute.key, 0);
   EXPECT_FALSE(QSSound2D::Mute());
 }
 
 TEST_F(SoundMuteTest, StoredSwitchesApplyWhenThePlayerStarts) {
   StartEngine();
-  engine::PlayerPrefs::SetInt("isSound2DMute", 1);
-  engine::PlayerPrefs::SetInt("isSound2DMuteBackground", 1);
+  engine::PlayerPrefs::SetInt(kSound2DMute.key, 1);
+  engine::PlayerPrefs::SetInt(kSound2DMuteBackground.key, 1);
   AddPlayer();
   EXPECT_EQ(engine::AudioListener::volume, 0.0f);
   EXPECT_TRUE(Background().mute);
@@ -50,7 +51,7 @@ TEST_F(SoundMuteTest, BackgroundMuteMutesTheSourceAtOnceAndNewMusicToo) {
   QSSound2D::PlayBackground(Info("BGM:bg", "music"));
   QSSound2D::SetMuteBackground(true);
   EXPECT_TRUE(Background().mute);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("isSound2DMuteBackground"), 1);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(kSound2DMuteBackground.key), 1);
   QSSound2D::StopBackgroundMusic();
   Background().mute = false;
   QSSound2D::PlayBackground(Info("BGM:bg", "music"));

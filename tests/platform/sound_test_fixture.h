@@ -22,6 +22,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/resources.h"
+#include "engine/run_state.h"
 #include "platform/sound/common.h"
 #include "platform/sound/qs_sound2d.h"
 #include "silent_wav.h"
@@ -95,13 +96,7 @@ class SoundTest : public ::testing::Test {
   static engine::AudioSource& Background() { return *QSSound2D::Instance->m_bgAudioSource; }
   void RunSeconds(double s) { engine_->RunSeconds(s); }
 
-  static void ResetAll() {
-    QSSound2D::ResetStatics();
-    Common::ResetStatics();
-    SettingReader::ResetForTests();
-    ResourcesManager::ResetForTests();
-    engine::AudioListener::volume = 1;
-  }
+  static void ResetAll() { engine::ResetRunState(); }
 
   std::filesystem::path root_;
   std::unique_ptr<engine::Engine> engine_;

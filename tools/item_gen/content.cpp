@@ -306,6 +306,13 @@ void AddModelsAndMaterials(const std::vector<KindRow>& kinds, const std::vector<
         }
       }
     }
+  // What a dress form wears when it is given underpants object n: the
+  // colours of the item that object stands for.
+  for (const KindRow& k : kinds) {
+    if (k.kind != ItemType::Underpants) continue;
+    for (int n = 1; n <= kBasketObjects; ++n)
+      AddMaterial(out, "Role/Materials/Role_neiku0" + std::to_string(n), LookColour(k, n, nullptr, 0, 1));
+  }
   // The basket objects' models: every kind's own and those of the skins'
   // basket objects.
   for (const KindRow& k : kinds) AddBasketMesh(out, KindMesh(k));

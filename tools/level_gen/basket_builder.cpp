@@ -149,7 +149,8 @@ Pose RowCamera(const LevelDesc& level) {
              : FrameRow({0, 4, 0}, {0, -150}, level.basketPixelsPerUnit, {10, 0, 0}, 35);
 }
 
-Json BasketNode(const LevelDesc& level, const SpriteSizes& sprites, const TokenLooks& looks) {
+Json BasketNode(const LevelDesc& level, const SpriteSizes& sprites, const TokenLooks& looks,
+                bool rowController) {
   Json basket = Node("Basket", "", Transform({0, 0, 0}));
   const int count = static_cast<int>(level.baskets.size());
   const Pose cam = RowCamera(level);
@@ -184,7 +185,7 @@ Json BasketNode(const LevelDesc& level, const SpriteSizes& sprites, const TokenL
   f["defaultPos"] = Vec({0, 0, 0});
   f["levelController"] = Ref("level", "LevelController");
   f["moveLimit"] = Json::array({0, 0});
-  AddComponent(row, "BasketController", std::move(f));
+  if (rowController) AddComponent(row, "BasketController", std::move(f));
   for (int i = 0; i < count; ++i)
     AddChild(row, Basket(level.baskets[static_cast<size_t>(i)], i, count, sprites, looks));
   AddChild(slide, std::move(row));

@@ -20,6 +20,9 @@ inline constexpr int kTokenNames = 8;
 // The pose of the row's camera (see LevelDesc::firstBasketAt).
 Pose RowCamera(const LevelDesc& level);
 
-engine::Json BasketNode(const LevelDesc& level, const SpriteSizes& sprites, const TokenLooks& looks);
+// The row's camera and baskets; with `rowController` the row carries the
+// basket row's controller (a dressing level's root drives its row itself).
+engine::Json BasketNode(const LevelDesc& level, const SpriteSizes& sprites, const TokenLooks& looks,
+                        bool rowController = true);
 
 }  // namespace level_gen

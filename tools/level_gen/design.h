@@ -90,6 +90,23 @@ struct LevelDesc {
   float basketPixelsPerUnit = 30;
 };
 
+// The closets: every level but the dressing one.
 std::vector<LevelDesc> AllLevels();
+
+// The dressing level: a row of dress forms in front of a wall, and the
+// baskets of the pieces they wear. It takes the place of one closet in the
+// sequence of levels.
+inline constexpr int kDressingLevel = 14;
+struct DressingDesc {
+  int number = kDressingLevel;
+  int forms = 3;
+  std::vector<BasketDesc> baskets;
+  int wall = 0;
+  float basketPixelsPerUnit = 30;
+};
+DressingDesc DressingLevel();
+
+// The closets of the two ad-recording scenes (numbers 1 and 2).
+std::vector<LevelDesc> AdSceneLevels();
 
 }  // namespace level_gen

@@ -11,6 +11,8 @@
 #include "core/item_looks.h"
 #include "core/item_type.h"
 #include "engine/prefab.h"
+#include "tools/level_gen/ad_scene_builder.h"
+#include "tools/level_gen/dressing_builder.h"
 #include "tools/level_gen/level_builder.h"
 #include "tools/level_gen/models.h"
 #include "tools/level_gen/report.h"
@@ -245,6 +247,45 @@ bool WriteFiles(const fs::path& root, const Files& files, std::ostream& err) {
   return true;
 }
 
+// The ad-recording scenes, their tables, their shoe box (the game's, as a
+// ShoesBox) and the panel materials they fade.
+static bool AddAdScenes(const fs::path& root, const SpriteSizes& sizes, const TokenLooks& looks, Files& out,
+                        std::ostream& err) {
+  const std::optional<Json> item = ReadJson(root / "prefabs/items/xiehe.prefab");
+  const std::optional<Json> items = ReadJson(root / "config/itemstemplatedata.json");
+  if (!item || !items || !items->is_array()) {
+    err << "level_gen: the ad scenes need prefabs/items/xiehe.prefab and the items table\n";
+    return false;
+  }
+  std::vector<Json> wardrobeRows, itemRows;
+  for (const LevelDesc& l : AdSceneLevels()) {
+    BuiltAdScene built = BuildAdScene(l.number, l, sizes, looks);
+    out["scenes/AdScene" + std::to_string(l.number) + ".scene"] = engine::FormatTreeJson(built.scene);
+    wardrobeRows.insert(wardrobeRows.end(), built.wardrobeRows.begin(), built.wardrobeRows.end());
+  }
+  for (const Json& row : *items)
+    if (row.value("key", std::string()) == "xiehe") itemRows.push_back(row);
+  out["prefabs/adtest/xiehe.prefab"] = engine::FormatTreeJson(AdShoeBox(*item));
+  out["config/adwardrobedata.json"] =
+      TableText(wardrobeRows, {"key", "Index", "Length", "Width", "Height", "IgnoreWidth", "IgnoreHeight",
+                               "NeedRv", "CashHeight", "Task", "TaskTime", "LockHeight"});
+  out["config/aditemdata.json"] = TableText(
+      itemRows, {"key", "remark", "ItemPath", "RedPath", "Length", "Width", "Height", "Weight", "Skin"});
+  // The scenes' front panels: glass for the first scene's shelves, painted
+  // wood for the second's, each with its faded copy.
+  out["orvikbg_v1/materials/zeb310_wujian.mat"] = R"({"shader": "Opaque", "color": [0.80, 0.88, 0.92, 1]})"
+                                                  "\n";
+  out["orvikbg_v1/materials/zeb310_wujian_transparent.mat"] =
+      R"({"shader": "Transparent", "color": [0.80, 0.88, 0.92, 1]})"
+      "\n";
+  out["orvikbg_v1/materials/zeb310_shoebox1.mat"] = R"({"shader": "Opaque", "color": [0.93, 0.84, 0.74, 1]})"
+                                                    "\n";
+  out["orvikbg_v1/materials/zeb310_shoebox_transparent.mat"] =
+      R"({"shader": "Transparent", "color": [0.93, 0.84, 0.74, 1]})"
+      "\n";
+  return true;
+}
+
 bool Generate(const fs::path& root, const fs::path& sprites, Files& out, std::ostream& err,
               std::ostream* report) {
   const Footprints footprints = ReadFootprints(root, err);
@@ -288,6 +329,15 @@ bool Generate(const fs::path& root, const fs::path& sprites, Files& out, std::os
     wardrobeRows.insert(wardrobeRows.end(), built.wardrobeRows.begin(), built.wardrobeRows.end());
     if (report) PrintReport(*report, l, built);
   }
+  {
+    const DressingDesc dressing = DressingLevel();
+    BuiltDressing built = BuildDressing(dressing, sizes, looks);
+    out["prefabs/level/level" + std::to_string(dressing.number) + ".prefab"] =
+        engine::FormatTreeJson(built.prefab);
+    ++written;
+    if (report) *report << "level" << dressing.number << ": dressing, " << dressing.forms << " forms\n";
+  }
+  if (!AddAdScenes(root, sizes, looks, out, err)) return false;
   for (int n = 1; n <= 30; ++n)
     basketRows.push_back(Json{{"key", "level" + std::to_string(n)}, {"TaskTime", 30 + 10 * ((n - 1) % 5)}});
 

@@ -542,25 +542,6 @@ std::vector<Recipe> Recipes() {
                 {K::Dress5, 1}},
                {},
                {{"plant", DecorKind::Plant, {0.3f, 0, -1.2f}, 0.9f, 0}}});
-  r.push_back({14,
-               1,
-               {D(4, 3, {K::Socks, K::Underpants, K::Underwear}, 4), S(4, 3, 2, {K::Shoes6}, 0),
-                R(4, 3, 4, {K::Jacket, K::Windbreaker, K::LooseCoat}, 3), S(3, 2, 2, {K::xiehe}, 5),
-                Panel(S(3, 2, 3, {K::Bag3, K::Towel2}, 1)), R(3, 2, 3, {K::Shirt}, 2)},
-               {{1, 2, 3}, {4, 5, 6}},
-               {{K::Socks, 4},
-                {K::Underpants, 4},
-                {K::Underwear, 2},
-                {K::Shoes6, 2},
-                {K::Jacket, 2},
-                {K::Windbreaker, 1},
-                {K::LooseCoat, 1},
-                {K::xiehe, 1},
-                {K::Bag3, 1},
-                {K::Towel2, 1},
-                {K::Shirt, 3}},
-               {},
-               {Lamp(-0.8f)}});
   r.push_back({15,
                2,
                {D(3, 2, {K::Wristwatch, K::Necklace2}, 7), S(3, 2, 2, {K::Shoes3, K::Socks}, 2),
@@ -724,6 +705,35 @@ std::vector<Recipe> Recipes() {
 }
 
 }  // namespace
+
+std::vector<LevelDesc> AdSceneLevels() {
+  std::vector<LevelDesc> out;
+  // Two wide shoe-box shelves side by side, behind glass.
+  out.push_back(Level({1,
+                       3,
+                       {Panel(S(6, 2, 4, {K::xiehe}, 0)), Panel(S(6, 2, 4, {K::xiehe}, 2))},
+                       {{1}, {2}},
+                       {{K::xiehe, 8}},
+                       {},
+                       {}}));
+  // Three narrow ones, the middle one taller.
+  out.push_back(Level({2,
+                       6,
+                       {S(3, 2, 4, {K::xiehe}, 1), S(3, 2, 6, {K::xiehe}, 4), S(3, 2, 4, {K::xiehe}, 3)},
+                       {{1}, {2}, {3}},
+                       {{K::xiehe, 7}},
+                       {},
+                       {}}));
+  return out;
+}
+
+DressingDesc DressingLevel() {
+  DressingDesc d;
+  d.forms = 3;
+  d.baskets = {{K::Underwear, 3}, {K::Underpants, 3}};
+  d.wall = 5;
+  return d;
+}
 
 std::vector<LevelDesc> AllLevels() {
   std::vector<LevelDesc> levels = {Level1()};

@@ -1,5 +1,6 @@
 #include "tools/level_gen/models.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -146,6 +147,74 @@ void AddPrism(ObjMesh& m, const std::vector<std::pair<float, float>>& profile, f
   }
 }
 
+// A body of revolution around y with an oval cross-section: `profile` holds
+// (y, radius) from bottom to top; x is stretched by `sx`, z by `sz`. The
+// ends are closed where their radius is not 0.
+void AddLathe(ObjMesh& m, const std::vector<std::pair<float, float>>& profile, int segs, float sx, float sz) {
+  auto At = [&](size_t i, int s) {
+    const float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(segs);
+    const auto [y, r] = profile[i];
+    return Vector3(std::cos(a) * r * sx, y, std::sin(a) * r * sz);
+  };
+  auto Normal = [&](size_t i, int s) {
+    const float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(segs);
+    const size_t lo = i == 0 ? 0 : i - 1, hi = std::min(i + 1, profile.size() - 1);
+    const float slope = (profile[lo].second - profile[hi].second) / (profile[hi].first - profile[lo].first);
+    return Vector3(std::cos(a) / sx, slope, std::sin(a) / sz).normalized();
+  };
+  for (size_t i = 0; i + 1 < profile.size(); ++i)
+    for (int s = 0; s < segs; ++s) {
+      const Vector3 inside(0, (profile[i].first + profile[i + 1].first) / 2, 0);
+      m.Face({At(i, s), At(i + 1, s), At(i + 1, s + 1), At(i, s + 1)}, inside,
+             {Normal(i, s), Normal(i + 1, s), Normal(i + 1, s + 1), Normal(i, s + 1)});
+    }
+  std::vector<Vector3> bottom, top;
+  for (int s = 0; s < segs; ++s) {
+    bottom.push_back(At(0, s));
+    top.push_back(At(profile.size() - 1, s));
+  }
+  if (profile.front().second > 0) m.Face(bottom, {0, profile.front().first + 1, 0});
+  if (profile.back().second > 0) m.Face(top, {0, profile.back().first - 1, 0});
+}
+
+// Adds the polygons of `part` to `m`, moved by `offset`.
+void Append(ObjMesh& m, const ObjMesh& part, Vector3 offset = {0, 0, 0}) {
+  const int vBase = static_cast<int>(m.v.size()), nBase = static_cast<int>(m.n.size());
+  for (const Vector3& p : part.v) m.v.push_back(p + offset);
+  m.n.insert(m.n.end(), part.n.begin(), part.n.end());
+  for (auto f : part.faces) {
+    for (auto& [vi, ni] : f) {
+      vi += vBase;
+      ni += nBase;
+    }
+    m.faces.push_back(std::move(f));
+  }
+}
+
+// The dress form's outline: (height, radius) from the hips to the neck.
+const std::vector<std::pair<float, float>> kFormProfile = {
+    {0.00f, 0.30f}, {0.06f, 0.40f}, {0.16f, 0.43f}, {0.28f, 0.38f}, {0.42f, 0.31f}, {0.52f, 0.32f},
+    {0.64f, 0.39f}, {0.74f, 0.40f}, {0.84f, 0.36f}, {0.90f, 0.26f}, {0.94f, 0.12f}, {1.00f, 0.11f}};
+constexpr float kFormSx = 1.0f, kFormSz = 0.72f;
+
+// The form's outline between two heights, grown by `grow` (a piece worn over it).
+std::vector<std::pair<float, float>> FormBand(float from, float to, float grow) {
+  std::vector<std::pair<float, float>> out;
+  auto RadiusAt = [](float y) {
+    for (size_t i = 0; i + 1 < kFormProfile.size(); ++i) {
+      const auto [y0, r0] = kFormProfile[i];
+      const auto [y1, r1] = kFormProfile[i + 1];
+      if (y <= y1) return r0 + (r1 - r0) * (y - y0) / (y1 - y0);
+    }
+    return kFormProfile.back().second;
+  };
+  out.emplace_back(from, RadiusAt(from) * grow);
+  for (const auto& [y, r] : kFormProfile)
+    if (y > from && y < to) out.emplace_back(y, r * grow);
+  out.emplace_back(to, RadiusAt(to) * grow);
+  return out;
+}
+
 float Soft(float c) { return (c < 0 ? -1.0f : 1.0f) * std::pow(std::fabs(c), 0.35f); }
 
 struct Colour {
@@ -244,6 +313,31 @@ void AddModels(std::map<std::string, std::string>& files) {
     AddSphere(m, 5, 7, false, [](Vector3 p) { return p; });
     models.push_back({mesh::kLeaves, "A low bush of leaves.", m});
   }
+  {
+    ObjMesh m;
+    AddLathe(m, kFormProfile, 24, kFormSx, kFormSz);
+    models.push_back({mesh::kForm, "A dress form from the hips (y 0) to the neck (y 1).", m});
+  }
+  {
+    ObjMesh m;
+    AddLathe(m, FormBand(-0.02f, 0.2f, 1.05f), 24, kFormSx, kFormSz);
+    models.push_back({mesh::kFormBriefs, "Briefs worn on the dress form.", m});
+  }
+  {
+    // A band under the bust and two soft cups in front.
+    ObjMesh m;
+    AddLathe(m, FormBand(0.6f, 0.66f, 1.05f), 24, kFormSx, kFormSz);
+    ObjMesh cup;
+    AddSphere(cup, 6, 12, true, [](Vector3 p) { return Vector3(p.x * 0.36f, p.y * 0.3f, p.z * 0.16f); });
+    Append(m, cup, {-0.17f, 0.71f, -0.25f});
+    Append(m, cup, {0.17f, 0.71f, -0.25f});
+    models.push_back({mesh::kFormBra, "A bra worn on the dress form.", m});
+  }
+  {
+    ObjMesh m;
+    AddLathe(m, FormBand(0.38f, 0.86f, 1.05f), 24, kFormSx, kFormSz);
+    models.push_back({mesh::kFormTop, "A camisole worn on the dress form.", m});
+  }
   for (const Model& model : models) files[model.path + ".obj"] = model.mesh.Text(model.comment);
 
   struct Mat {
@@ -258,7 +352,7 @@ void AddModels(std::map<std::string, std::string>& files) {
       {mat::kFloor, "Opaque", {0.86f, 0.72f, 0.58f}},     {mat::kSkirting, "Opaque", {1.00f, 0.98f, 0.95f}},
       {mat::kArrow, "Unlit", {1.00f, 0.42f, 0.45f}},      {mat::kLeaf, "Opaque", {0.55f, 0.80f, 0.55f}},
       {mat::kPot, "Opaque", {0.93f, 0.62f, 0.50f}},       {mat::kMirror, "Opaque", {0.82f, 0.92f, 0.98f}},
-      {mat::kLampShade, "Opaque", {1.00f, 0.93f, 0.78f}},
+      {mat::kLampShade, "Opaque", {1.00f, 0.93f, 0.78f}}, {mat::kLinen, "Opaque", {0.95f, 0.90f, 0.84f}},
   };
   for (int i = 0; i < mat::kPastels; ++i) mats.push_back({mat::Pastel(i), "Opaque", kPastelColours[i]});
   for (int i = 0; i < mat::kToys; ++i) mats.push_back({mat::Toy(i), "Opaque", kToyColours[i]});

@@ -19,6 +19,12 @@ inline const std::string kArrow = "models/wardrobes/arrow";      // points down,
 inline const std::string kGarment = "models/wardrobes/garment";  // a dress on a hanger
 inline const std::string kShoe = "models/wardrobes/shoe";        // a trainer
 inline const std::string kLeaves = "models/wardrobes/leaves";    // a bush of leaves
+// The dressing level's mannequin: a dress form one unit tall from the hips
+// (y 0) to the neck (y 1), and the pieces it wears, fitted over it.
+inline const std::string kForm = "models/wardrobes/form";
+inline const std::string kFormBriefs = "models/wardrobes/form_briefs";
+inline const std::string kFormBra = "models/wardrobes/form_bra";
+inline const std::string kFormTop = "models/wardrobes/form_top";
 }  // namespace mesh
 
 // Content paths of the materials.
@@ -36,6 +42,7 @@ inline const std::string kLeaf = "materials/wardrobes/leaf";
 inline const std::string kPot = "materials/wardrobes/pot";
 inline const std::string kMirror = "materials/wardrobes/mirror";
 inline const std::string kLampShade = "materials/wardrobes/lamp_shade";
+inline const std::string kLinen = "materials/wardrobes/linen";  // the dress form's cover
 // Pastel n (inside of wardrobes, tokens), wallpaper n.
 std::string Pastel(int n);
 std::string Wall(int n);

@@ -24,6 +24,17 @@ std::string Point(engine::Vector2 p) { return "(" + Num(p.x) + ", " + Num(p.y) +
 
 std::string FormatPlan(const Plan& plan) {
   std::string out;
+  if (plan.dressing) {
+    for (const PlanVisit& v : plan.visits)
+      for (const PlanStroke& s : v.strokes) {
+        out += "stroke with basket " + s.kind + " (basket " + std::to_string(s.basket + 1) +
+               "): press world " + Point(s.pressWorld) + " screen " + Point(s.pressScreen) + "\n";
+        for (const PlanStep& step : s.steps)
+          out += "  basket " + s.kind + " -> form " + std::to_string(step.wardrobe) + ": drag at world " +
+                 Point(step.world) + " screen " + Point(step.screen) + "\n";
+      }
+    return out;
+  }
   for (const PlanVisit& v : plan.visits) {
     out += "open wardrobe " + std::to_string(v.wardrobe) + ": tap world " + Point(v.tapWorld) + " screen " +
            Point(v.tapScreen) + "\n";

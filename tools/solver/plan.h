@@ -42,9 +42,13 @@ struct PlanVisit {
   std::vector<PlanStroke> strokes;
 };
 
+// A dressing level's plan has one visit (wardrobe 0: the forms are always
+// in view); each stroke presses on the wall beside the forms and drags
+// across them, and its steps' `wardrobe` is the form's number (1-based).
 struct Plan {
   std::string level;
   std::vector<PlanVisit> visits;
+  bool dressing = false;
 
   int placements() const {
     int n = 0;

@@ -17,6 +17,7 @@
 #include "core/wardrobe_base.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "tools/solver/dressing.h"
 #include "tools/solver/level_session.h"
 #include "tools/solver/pointer_driver.h"
 
@@ -402,6 +403,7 @@ bool Replay(const SolveOptions& options, const std::vector<PathStep>& path, Plan
 }  // namespace
 
 SolveResult Solve(const SolveOptions& options) {
+  if (IsDressingLevel(options.levelFile)) return SolveDressing(options);
   SolveResult result;
   std::vector<PathStep> path;
   {

@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
   DrawPrincessPictures(out, 7);
   DrawParticleTextures(out);
   DrawConsent(out);
+  DrawStore(out);
+  DrawSettings(out);
   if (!out.ok() || !tableOk) return 1;
   std::ofstream(argv[3]) << out.written() << " sprites\n";
   std::printf("sprite_gen: %d sprites\n", out.written());

@@ -26,8 +26,13 @@ void DrawRoomPictures(SpriteOut& out, int count);
 void DrawPrincessPictures(SpriteOut& out, int count);
 // Particle textures under "Particles/Textures/".
 void DrawParticleTextures(SpriteOut& out);
+// The skins store's cards and buttons and the skin collection's slots.
+void DrawStore(SpriteOut& out);
 // The consent pages, the top banner and the consent button ("UI/Gdpr/...").
 void DrawConsent(SpriteOut& out);
+// The settings panel's toggles, card and buttons, the debug panel's field and
+// the rewarded-video tip ("UI/icon_yinxiao", "UI/Setting/...").
+void DrawSettings(SpriteOut& out);
 
 // Shared by the groups: a round button with a white pictogram.
 Image RoundButton(int size, Rgba color, const Shape& pictogram);

@@ -1,6 +1,10 @@
 // tidynest-tool: content commands for level prefabs.
 //   prepare [--assets DIR] PREFAB...   run the content-preparation operations and write the files back
 //   solve [--assets DIR] PREFAB...     print a way to finish each level, or why one cannot be finished
+//   bundle [--assets DIR] --out DIR [--ship DIR]
+//                                      pack the content into downloadable bundles and their manifest
+//   serve DIR [--port N] [--drop-after BYTES]
+//                                      serve a bundle folder over HTTP (port 0: any free port)
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <string>
@@ -8,6 +12,8 @@
 
 #include "engine/log.h"
 #include "tools/solver/solver.h"
+#include "tools/tidynest_tool/bundle_pack.h"
+#include "tools/tidynest_tool/bundle_serve.h"
 #include "tools/tidynest_tool/prepare.h"
 
 namespace {
@@ -66,7 +72,32 @@ int main(int argc, char** argv) {
   solve->add_option("--own-skin", skins, "A skin the player owns, as Kind_n (repeatable)");
   solve->add_option("PREFAB", files, "Level prefab files")->required();
 
+  BundlePackOptions pack;
+  pack.assets = TN_DEFAULT_ASSETS;
+  CLI::App* bundle =
+      app.add_subcommand("bundle", "Pack the content into bundles and write ResourcesManifest.cfg");
+  bundle->add_option("--assets", pack.assets, "Content root to pack")->check(CLI::ExistingDirectory);
+  bundle->add_option("--out", pack.out, "Folder for the bundles and the manifest")->required();
+  bundle->add_option("--version", pack.version, "Content version (default: the time now, yyyyMMddHHmmss)");
+  bundle->add_option("--ship", pack.ship,
+                     "Also write a content folder that ships only the launch scene's bundle (bundles on)");
+
+  std::string serveDir, host = "127.0.0.1";
+  int port = 8000;
+  CLI::App* serve = app.add_subcommand("serve", "Serve a bundle folder over HTTP");
+  serve->add_option("DIR", serveDir, "The folder to serve")->required()->check(CLI::ExistingDirectory);
+  serve->add_option("--port", port, "Port (0: any free one)")->check(CLI::Range(0, 65535));
+  serve->add_option("--host", host, "Address to listen on");
+  long dropAfter = -1;
+  serve
+      ->add_option(
+          "--drop-after", dropAfter,
+          "Cut the first file longer than this many bytes after them, once (to try resumed downloads)")
+      ->check(CLI::NonNegativeNumber);
+
   CLI11_PARSE(app, argc, argv);
   if (prepare->parsed()) return RunPrepare(assets, files);
+  if (bundle->parsed()) return PackBundles(pack, std::cout, std::cerr);
+  if (serve->parsed()) return ServeBundles(serveDir, host, port, dropAfter, std::cout, std::cerr);
   return RunSolve(assets, files, seed, skins);
 }

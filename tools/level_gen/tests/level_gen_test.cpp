@@ -4,6 +4,7 @@
 // checked in under assets/ is what the generator writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "tools/level_gen/design.h"
+#include "tools/level_gen/dressing_builder.h"
 #include "tools/level_gen/framing.h"
 #include "tools/level_gen/generate.h"
 #include "tools/level_gen/level_builder.h"
@@ -105,7 +107,12 @@ TEST(LevelGen, FrameBoxPutsTheBoxWhereItIsAsked) {
 
 TEST(LevelGen, EveryLevelShowsItsWardrobesAndFillsTheScreenWithAnOpenedOne) {
   const std::vector<LevelDesc> levels = AllLevels();
-  ASSERT_EQ(levels.size(), 30u);
+  // With the dressing level, the thirty levels of the sequence, each once.
+  ASSERT_EQ(levels.size(), 29u);
+  std::vector<int> numbers{DressingLevel().number};
+  for (const LevelDesc& level : levels) numbers.push_back(level.number);
+  std::sort(numbers.begin(), numbers.end());
+  for (int n = 1; n <= 30; ++n) EXPECT_EQ(numbers[static_cast<size_t>(n - 1)], n);
   for (const LevelDesc& level : levels) {
     const BuiltLevel built = BuildLevel(level, {}, {});
     for (size_t i = 0; i < level.wardrobes.size(); ++i) {
@@ -125,6 +132,25 @@ TEST(LevelGen, EveryLevelShowsItsWardrobesAndFillsTheScreenWithAnOpenedOne) {
       EXPECT_LE(width, 1.0f) << what;
     }
   }
+}
+
+TEST(LevelGen, TheDressingLevelShowsEveryFormWhole) {
+  const DressingDesc level = DressingLevel();
+  EXPECT_GT(level.number, 3);
+  const BuiltDressing built = BuildDressing(level, {}, {});
+  ASSERT_EQ(built.formBoxes.size(), static_cast<size_t>(level.forms));
+  for (size_t i = 0; i < built.formBoxes.size(); ++i) {
+    const ScreenRect r = Project(built.view, built.formBoxes[i]);
+    EXPECT_GE(r.x0, -kScreenW / 2) << "form " << i + 1;
+    EXPECT_LE(r.x1, kScreenW / 2) << "form " << i + 1;
+    EXPECT_GE(r.y0, kViewBottom) << "form " << i + 1;
+    EXPECT_LE(r.y1, kViewTop) << "form " << i + 1;
+    // Big enough to aim at: a fifth of the screen's width at least.
+    EXPECT_GT((r.x1 - r.x0) / kScreenW, 0.2f) << "form " << i + 1;
+  }
+  // The forms stand apart: a drag can sweep from one to the next.
+  for (size_t i = 1; i < built.formBoxes.size(); ++i)
+    EXPECT_LT(built.formBoxes[i - 1].max.x, built.formBoxes[i].min.x);
 }
 
 std::string ReadFile(const fs::path& file) {
