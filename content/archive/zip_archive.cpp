@@ -57,6 +57,8 @@ bool IsContainedName(const std::string& name) {
   std::replace(normal.begin(), normal.end(), '\\', '/');
   if (normal.empty() || normal.starts_with('/') || normal.find("://") != std::string::npos) return false;
   if (normal.size() > 1 && normal[1] == ':') return false;
+  // A NUL byte would end the name early once it is a file path: "a\0b" would write "a".
+  if (normal.find('\0') != std::string::npos) return false;
   std::stringstream parts(normal);
   for (std::string part; std::getline(parts, part, '/');) {
     if (part == "..") return false;

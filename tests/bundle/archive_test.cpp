@@ -13,6 +13,7 @@
 #include "content/archive/zip_archive.h"
 #include "content/archive/zip_helper.h"
 #include "content/crc32.h"
+#include "content/file_helper.h"
 #include "engine/log.h"
 
 namespace fs = std::filesystem;
@@ -136,6 +137,35 @@ TEST(ZipArchives, AFolderEntryBlockedByAFileIsReportedAsAFailure) {
   EXPECT_TRUE(fs::is_directory(dir.path() / "out/c"));
   EXPECT_GE(log.Count("\"a/\""), 1);
   EXPECT_GE(log.Count("\"a/b/\""), 1);
+}
+
+// A name with a NUL byte would be cut short on disk and overwrite another
+// entry's file ("l\0x" writing "l"): such entries are left out and counted.
+TEST(ZipArchives, ANameWithANulByteIsRefused) {
+  TempDir dir;
+  {
+    auto w = ZipWriter::Create(dir / "nul.zip");
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Add("l", Bytes("the real l")));
+    EXPECT_TRUE(w->Add("l#x", Bytes("bad")));
+    EXPECT_TRUE(w->Close());
+  }
+  // The writer takes C names; the NUL goes in afterwards, in both headers.
+  std::string bytes = dir.Read("nul.zip");
+  for (size_t at = bytes.find("l#x"); at != std::string::npos; at = bytes.find("l#x", at))
+    bytes[at + 1] = '\0';
+  dir.Write("nul.zip", bytes);
+
+  engine::LogCapture log;
+  auto zip = ZipArchive::Open(dir / "nul.zip");
+  ASSERT_NE(zip, nullptr);
+  ASSERT_EQ(zip->entries().size(), 1u);
+  EXPECT_EQ(zip->entries()[0].name, "l");
+  EXPECT_EQ(zip->refusedEntries(), 1u);
+  EXPECT_FALSE(ZipHelper::UnzipFile(dir / "nul.zip", dir / "out/"));
+  EXPECT_EQ(dir.Read("out/l"), "the real l");
+  EXPECT_FALSE(IsContainedName(std::string("a\0/b", 4)));
+  EXPECT_FALSE(FileHelper::ResolveInside(dir / "out", std::string("l\0x", 3)));
 }
 
 TEST(ZipArchives, DamagedArchivesAreRefusedWithALogLine) {
