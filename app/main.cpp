@@ -36,6 +36,7 @@
 #include "engine/play_area.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
+#include "engine/run_state.h"
 #include "engine/scene_manager.h"
 #include "game/game_manager.h"
 #include "platform/ads/ad_host_link.h"
@@ -266,7 +267,9 @@ int Run(const Options& o) {
   if (bundles) {
     BundleStart::Begin(o.contentUrl, o.scene);
     if (o.headless) BundleStart::ReportGiveUps();
-    if (const std::string why = LaunchBundleManager(e); !why.empty()) return EndAtContentFailure(e, why);
+    const std::string why = LaunchBundleManager(e);
+    if (const int signal = StopSignal()) return EndAtSignal(e, signal);
+    if (!why.empty()) return EndAtContentFailure(e, why);
     startScene = BundleStart::kLaunchScene;
   }
   if (!IsBootScene(o.scene)) StartWithoutBoot();
@@ -338,5 +341,10 @@ int main(int argc, char** argv) {
   InstallStopSignals();
   Options o;
   if (const std::optional<int> exit = ParseCommandLine(argc, argv, o)) return *exit;
-  return Run(o);
+  const int code = Run(o);
+  // Nothing process-wide (open bundles and what they hold, cached tables,
+  // singletons) is left to static destruction, which runs after the engine's
+  // object registry is gone.
+  engine::ResetRunState();
+  return code;
 }

@@ -1,4 +1,5 @@
 #include "base/extensions.h"
+#include "engine/char_conv.h"
 
 #include <algorithm>
 #include <cctype>
@@ -43,7 +44,7 @@ template <class T>
 T ParseNumber(std::string_view part, const char* what) {
   const std::string_view s = TrimSpaces(part);
   T value{};
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  const auto [end, ec] = engine::from_chars(s.data(), s.data() + s.size(), value);
   if (ec != std::errc() || end != s.data() + s.size() || s.empty()) {
     engine::Debug::LogError(std::string(what) + ": \"" + std::string(part) + "\" is not a number, read as 0");
     return T{};

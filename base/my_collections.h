@@ -35,7 +35,7 @@ concept Hashable = requires(const K& k) {
 
 template <class C>
 int Count(const C& c) {
-  return static_cast<int>(std::ranges::distance(c));
+  return static_cast<int>(std::distance(std::ranges::begin(c), std::ranges::end(c)));
 }
 }  // namespace detail
 
@@ -121,7 +121,7 @@ bool ContentsMatch(const A* first, const B* second) {
   if (firstEmpty || secondEmpty) return false;
   if (detail::Count(*first) != detail::Count(*second)) return false;
   for (const auto& e : *first)
-    if (std::ranges::find(*second, e) == std::ranges::end(*second)) return false;
+    if (std::find(std::ranges::begin(*second), std::ranges::end(*second), e) == std::ranges::end(*second)) return false;
   return true;
 }
 template <std::ranges::range A, std::ranges::range B>

@@ -74,14 +74,19 @@ void BM_OpenSkinsStore(benchmark::State& state) {
     state.SkipWithError("no game scene HUD or no offers in this content");
     return;
   }
+  size_t cards = 0;
   for (auto _ : state) {
     SkinsStore::Show(gm->ui.get(), offers, [] {});
     world.engine->Step();
     state.PauseTiming();
-    if (SkinsStore* store = SkinsStore::Instance.get()) engine::Destroy(&store->gameObject());
+    if (SkinsStore* store = SkinsStore::Instance.get()) {
+      cards = store->items.size();
+      engine::Destroy(&store->gameObject());
+    }
     world.engine->Step();
     state.ResumeTiming();
   }
+  state.counters["cards"] = static_cast<double>(cards);
 }
 BENCHMARK(BM_OpenSkinsStore)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 

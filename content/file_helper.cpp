@@ -1,6 +1,8 @@
 #include "content/file_helper.h"
 
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -25,17 +27,18 @@ constexpr long kBlockingReadSeconds = 10;
 // A blocking copy has no overall limit, but gives up when nothing arrives for this long.
 constexpr long kStalledSeconds = 30;
 
-size_t AppendBytes(char* data, size_t size, size_t count, void* user) {
-  auto* out = static_cast<std::vector<uint8_t>*>(user);
-  out->insert(out->end(), reinterpret_cast<uint8_t*>(data), reinterpret_cast<uint8_t*>(data) + size * count);
-  return size * count;
-}
-
 struct FetchResult {
   bool ok = false;
   std::vector<uint8_t> bytes;
   std::string error;
 };
+
+#ifndef __EMSCRIPTEN__
+size_t AppendBytes(char* data, size_t size, size_t count, void* user) {
+  auto* out = static_cast<std::vector<uint8_t>*>(user);
+  out->insert(out->end(), reinterpret_cast<uint8_t*>(data), reinterpret_cast<uint8_t*>(data) + size * count);
+  return size * count;
+}
 
 // GETs `url` on the calling thread. `timeoutSeconds` 0: no overall limit.
 FetchResult FetchBlocking(const std::string& url, long timeoutSeconds) {
@@ -62,6 +65,14 @@ FetchResult FetchBlocking(const std::string& url, long timeoutSeconds) {
   if (!r.ok) r.error = message[0] ? message : curl_easy_strerror(code);
   return r;
 }
+#else
+// The page cannot wait for the network; its own files are read at once.
+FetchResult FetchBlocking(const std::string& url, long /*timeoutSeconds*/) {
+  FetchResult r;
+  r.error = "the page cannot wait for " + url;
+  return r;
+}
+#endif
 
 std::string ToText(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 

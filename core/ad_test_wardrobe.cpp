@@ -146,10 +146,8 @@ GameObject* AdTestWardrobe::TryToPlaceObj(Vector3 q) {
   }
   item->wardrobeBase = this;
   AddItem(*item);
-  if (IGameManager* gm = GameManagerInstance(); gm && gm->NeedGuide() && gm->Step() == GuideStep::Step7) {
-    engine::Debug::Log(std::string("结束新手引导步骤:") + ToString(GuideStep::Step7));
-    gm->SetStep(GuideStep::Step8);
-  }
+  // A shelf placement, as far as the guidance is concerned (its Step7).
+  if (IGameManager* gm = GameManagerInstance()) gm->GuidedPlacement(PlacedIn::Stacked);
   if (auto* box = dynamic_cast<ShoesBox*>(item)) {
     box->relatedBasketObj = basket->PlaceItem();
     box->StartCoroutine(box->ShowItem(std::move(best.cells), best.centre, t->y + size.Height - 1));

@@ -19,7 +19,6 @@ using engine::Vector3;
 
 namespace {
 
-
 // Wall hits move this far inward, so that the slot next to the wall is chosen.
 const Vector3 kHalfSlot{0.5f, 0, 0};
 
@@ -91,10 +90,7 @@ GameObject* ArrayedWardrobe::TryToPlaceObj(Vector3 q) {
       return nullptr;
     }
     Encourage(cell->pos, size);
-    if (IGameManager* gm = GameManagerInstance(); gm && gm->NeedGuide() && gm->Step() == GuideStep::Step3) {
-      engine::Debug::Log(std::string("结束新手引导步骤:") + ToString(GuideStep::Step3));
-      gm->SetStep(GuideStep::Step4);
-    }
+    if (IGameManager* gm = GameManagerInstance()) gm->GuidedPlacement(PlacedIn::Arrayed);
     AddFilledCubes(1);
     GameObject& made = item->gameObject();
     StartShowItem(*item, *basket, {cell}, cell->pos, 0);

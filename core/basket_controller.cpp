@@ -27,22 +27,7 @@ namespace {
 
 constexpr float kBannerMove = 0.25f;
 
-bool Guided(const IGameManager* gm) { return gm && gm->NeedGuide(); }
 bool BasketTasking(const IGameManager* gm) { return gm && gm->InTask() && gm->TaskType() == 2; }
-bool SwipeHint(const IGameManager* gm) {
-  return Guided(gm) && gm->Level() == 2 && gm->Step() == GuideStep::Step10;
-}
-void LogStepEnd(GuideStep step) { engine::Debug::Log(std::string("结束新手引导步骤:") + ToString(step)); }
-
-// The guide hand's tap over the first basket, or its swipe along the row.
-void FingerOnBasket(IGameManager& gm, bool banner) {
-  gm.FingerClick(true, Vector2(gm.IsTablet() ? -25.0f : -75.0f, banner ? -750.0f : -999.0f), 0.5f, true,
-                 true);
-}
-void FingerSwipe(IGameManager& gm, bool banner) {
-  const float y = banner ? -750.0f : -950.0f;
-  gm.FingerClickAndMove(true, Vector2(-125, y), Vector2(500, y), 0.5f, 2.0f, true, true);
-}
 
 }  // namespace
 
@@ -104,9 +89,28 @@ void BasketController::Start() {
     if (basket && std::find(replaced.begin(), replaced.end(), basket) == replaced.end())
       basket->RandomReplace();
 
-  // The basket task of the level (its table row is looked up; no basket gets a lock from it).
-  const std::string level = std::to_string(gm ? gm->Level() : 0);
-  if (ReadInt(kWardrobeTask.For(level)) == 0) (void)BasketTemplateData::Instance()->Tem("level" + level);
+  PutTaskLock(gm ? gm->Level() : 0);
+}
+
+void BasketController::PutTaskLock(int32_t level) {
+  // A level whose task was won once offers it no more.
+  if (ReadInt(kWardrobeTask.For(std::to_string(level))) != 0) return;
+  auto row = BasketTemplateData::Instance()->Tem("level" + std::to_string(level));
+  if (!row || row->TaskTime <= 0) return;
+  std::vector<int32_t> counts;
+  for (const auto& basket : baskets) counts.push_back(basket ? basket->LastCount : 0);
+  const int32_t index = TaskBasketIndex(counts);
+  if (index < 0) return;
+  baskets[static_cast<size_t>(index)]->InitTaskLock(row->TaskTime);
+}
+
+int32_t BasketController::TaskBasketIndex(const std::vector<int32_t>& counts) {
+  int32_t best = -1;
+  for (int32_t i = 0; i < static_cast<int32_t>(counts.size()); ++i)
+    if (counts[static_cast<size_t>(i)] > 0 &&
+        (best < 0 || counts[static_cast<size_t>(i)] < counts[static_cast<size_t>(best)]))
+      best = i;
+  return best;
 }
 
 std::vector<int32_t> BasketController::MiddlePositions(int32_t basketCount, int32_t replacedCount) {
@@ -172,18 +176,7 @@ void BasketController::OnDrag(PointerEventData& data, GameObject& obj) {
     x = std::max(x, moveLimit.x);
     transform().SetPosition(Vector3(x, pos.y, pos.z));
   }
-  if (SwipeHint(GameManagerInstance())) EndGuidance();
-}
-
-void BasketController::EndGuidance() {
-  IGameManager* gm = GameManagerInstance();
-  LogStepEnd(GuideStep::Step10);
-  gm->SetNeedGuide(false);
-  gm->HideFinger();
-  WriteInt(kNoviceGuidance, 1);
-  if (levelController) levelController->BlockAllWardrobes(true);
-  gm->ShowRestart(true);
-  if (ReadInt(kIsOpenLog) == 1) gm->MarkEndTutorial(-100);
+  if (IGameManager* gm = GameManagerInstance()) gm->GuidedRowDrag(*this);
 }
 
 void BasketController::OnPointerClick(PointerEventData&, GameObject& obj) {
@@ -192,7 +185,7 @@ void BasketController::OnPointerClick(PointerEventData&, GameObject& obj) {
   ItemBasket* basket = parent ? parent->gameObject().GetComponent<ItemBasket>() : nullptr;
   if (!basket) return;
   IGameManager* gm = GameManagerInstance();
-  if (!(Guided(gm) && gm->Step() <= GuideStep::Step6)) HideArrow();
+  if (!(gm && gm->GuideKeepsArrows())) HideArrow();
 
   if (ItemBasket* current = select.get()) {
     current->Selected(false);
@@ -203,22 +196,9 @@ void BasketController::OnPointerClick(PointerEventData&, GameObject& obj) {
     }
   }
 
-  if (Guided(gm)) {
-    const GuideStep step = gm->Step();
-    if (step == GuideStep::Step2) {
-      LogStepEnd(step);
-      BlockRaycastAll(true);
-      gm->SetStep(GuideStep::Step3);
-    } else if (step == GuideStep::Step6) {
-      auto at = std::find(baskets.begin(), baskets.end(), Ref<ItemBasket>(basket));
-      const auto index = at - baskets.begin();
-      if (index == 1 || index == 2) {
-        LogStepEnd(step);
-        HideArrow();
-        BlockRaycastAll(true);
-        gm->SetStep(GuideStep::Step7);
-      }
-    }
+  if (gm) {
+    auto at = std::find(baskets.begin(), baskets.end(), Ref<ItemBasket>(basket));
+    gm->GuidedBasketTap(*this, static_cast<int>(at - baskets.begin()));
   }
 
   select = basket;
@@ -258,19 +238,8 @@ void BasketController::MoveInOutScreen(bool moveIn, float duration) {
 
 void BasketController::OnMovedIn() {
   IGameManager* gm = GameManagerInstance();
-  if (Guided(gm) && gm->Step() < GuideStep::Step10) {
-    const GuideStep step = gm->Step();
-    if (step == GuideStep::Step2) {
-      if (!baskets.empty() && baskets[0] && baskets[0]->uiEvent) baskets[0]->uiEvent->Interrupt = false;
-      FingerOnBasket(*gm, gm->IsAdsReallyVisible());
-    } else if (step == GuideStep::Step6) {
-      ShowGuideArrow();
-      BlockRaycastAll(false);
-    }
-    return;
-  }
+  if (gm && gm->GuidedRowArrived(*this)) return;
   BlockRaycastAll(false);
-  if (SwipeHint(gm)) FingerSwipe(*gm, gm->IsAdsReallyVisible());
 }
 
 void BasketController::BlockRaycastAll(bool value) {
@@ -337,17 +306,7 @@ void BasketController::CheckBasketPos() {
   } else {
     return;
   }
-  FollowFinger();
-}
-
-void BasketController::FollowFinger() {
-  IGameManager* gm = GameManagerInstance();
-  if (!Guided(gm)) return;
-  const bool banner = gm->IsAdsReallyVisible();
-  if (gm->Step() == GuideStep::Step2)
-    FingerOnBasket(*gm, banner);
-  else if (SwipeHint(gm))
-    FingerSwipe(*gm, banner);
+  if (gm) gm->GuidedRowShift(*this);
 }
 
 // ---------------------------------------------------------------- content

@@ -63,6 +63,12 @@ class BasketController : public engine::Component {
   void OnPointerClick(engine::PointerEventData& data, engine::GameObject& obj);
   void ReleaseSelect();
   void MoveInOutScreen(bool moveIn, float duration);
+  // The level's basket task: while it is not won, a level whose basket-table
+  // row has a TaskTime above 0 puts a task lock of that many seconds on one
+  // basket, the one with the fewest items (the leftmost of equals).
+  void PutTaskLock(int32_t level);
+  // Which basket of item counts `counts` takes the lock; -1 when all are empty.
+  static int32_t TaskBasketIndex(const std::vector<int32_t>& counts);
   // Every basket's relay ignores input (true) or takes it; not during a basket task.
   void BlockRaycastAll(bool value);
   // Points arrows at the baskets of these kinds.
@@ -94,10 +100,7 @@ class BasketController : public engine::Component {
  private:
   // World x of the pointer, at the distance of `touched` from the basket camera.
   float PointerWorldX(const engine::PointerEventData& data, const engine::GameObject& touched) const;
-  void EndGuidance();
   void OnMovedIn();
-  // The guide finger's place for the current banner state.
-  void FollowFinger();
 
   engine::Tween moveTween_;    // moving in or out
   engine::Tween bannerTween_;  // making room for a banner

@@ -12,9 +12,27 @@
 #include "engine/math.h"
 
 // The steps of the novice guidance; the member names are what the logs write.
-enum class GuideStep : int32_t { None, Step1, Step2, Step3, Step4, Step5, Step6, Step7, Step8, Step9, Step10 };
+enum class GuideStep : int32_t {
+  None,
+  Step1,
+  Step2,
+  Step3,
+  Step4,
+  Step5,
+  Step6,
+  Step7,
+  Step8,
+  Step9,
+  Step10
+};
 // "Step3", "None"; "" for a number that is no step.
 const char* ToString(GuideStep step);
+
+class BasketController;
+class LevelController;
+
+// The placement rules whose placements the guidance waits for.
+enum class PlacedIn : int32_t { Arrayed, Stacked };
 
 // Every call has a do-nothing default so that a game manager (or a test
 // double) overrides only what it implements.
@@ -50,24 +68,31 @@ class IGameManager {
   virtual bool CanPlaySound() { return false; }
 
   // --- guidance ---
-  // Guidance runs (needGuide).
-  virtual bool NeedGuide() const { return false; }
-  virtual GuideStep Step() const { return GuideStep::None; }
-  // Opens a step.
-  virtual void SetStep(GuideStep /*step*/) {}
-  // Hides the guide hand.
-  virtual void HideFinger() {}
-  // The guide hand taps at `pos` (HUD units; `adapt` corrects y for the screen).
-  virtual void FingerClick(bool /*left*/, engine::Vector2 /*pos*/, float /*duration*/, bool /*loop*/,
-                           bool /*adapt*/) {}
-  // The guide hand presses at `startPos` and moves to `endPos`.
-  virtual void FingerClickAndMove(bool /*left*/, engine::Vector2 /*startPos*/, engine::Vector2 /*endPos*/,
-                                  float /*clickDur*/, float /*moveDur*/, bool /*loop*/, bool /*adapt*/) {}
-  // Switches guidance on or off (needGuide).
-  virtual void SetNeedGuide(bool /*value*/) {}
-  virtual void ShowRestart(bool /*value*/) {}
-  // Analytics: the tutorial was completed (markEndTutorial).
-  virtual void MarkEndTutorial(int32_t /*level*/) {}
+  // What the player just did, told to the novice guidance, which decides
+  // what it means for the lesson; the puzzle keeps no lesson of its own.
+  // The guidance holds the level's own offers back for now (no finish or
+  // revert button on reaching a wardrobe, no revert button after a placement).
+  virtual bool GuideHoldsButtons() const { return false; }
+  // The level came to the closet view. True when the guidance has chosen
+  // which wardrobes take input; otherwise the level opens them all.
+  virtual bool GuidedIdle(LevelController& /*level*/) { return false; }
+  // A wardrobe was tapped open from the closet view.
+  virtual void GuidedWardrobeTap() {}
+  // An item was placed by a wardrobe of this rule.
+  virtual void GuidedPlacement(PlacedIn /*rule*/) {}
+  // A placed item went back to its basket.
+  virtual void GuidedSendBack() {}
+  // The basket row came into view. True when the guidance has chosen which
+  // baskets take input; otherwise the row opens them all.
+  virtual bool GuidedRowArrived(BasketController& /*row*/) { return false; }
+  // A tap picked basket `index` of the row (before it is selected).
+  virtual void GuidedBasketTap(BasketController& /*row*/, int /*index*/) {}
+  // The guidance keeps the baskets' arrows up through a tap on a basket.
+  virtual bool GuideKeepsArrows() const { return false; }
+  // The basket row was dragged sideways.
+  virtual void GuidedRowDrag(BasketController& /*row*/) {}
+  // The row moved to make room for the banner, or back.
+  virtual void GuidedRowShift(BasketController& /*row*/) {}
 
   // --- basket row ---
   // Whether the sound `key` is playing now.

@@ -118,11 +118,7 @@ int32_t ItemBase::RevertToBasket() {
   isRevert = true;
 
   IGameManager* gm = GameManagerInstance();
-  if (gm && gm->NeedGuide() && gm->Step() == GuideStep::Step9) {
-    engine::Debug::Log(std::string("结束新手引导步骤:") + ToString(GuideStep::Step9));
-    gm->HideFinger();
-    gm->SetStep(GuideStep::Step10);
-  }
+  if (gm) gm->GuidedSendBack();
   if (basket) {
     if (relatedBasketObj) basket->RevertItem(*relatedBasketObj);
     if (gm) gm->ChangeProgress(-basket->weight);

@@ -1,4 +1,5 @@
 #include "core/item_basket.h"
+#include "engine/char_conv.h"
 
 #include <algorithm>
 #include <charconv>
@@ -213,7 +214,7 @@ std::string ItemBasket::GetRate() const {
   if (total == 0) return "0";
   const float rate = std::floor(static_cast<float>(LastCount) / static_cast<float>(total) * 100) / 100;
   char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, rate);
+  auto [end, ec] = engine::to_chars(buffer, buffer + sizeof buffer, rate);
   return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 

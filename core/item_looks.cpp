@@ -1,4 +1,5 @@
 #include "core/item_looks.h"
+#include "engine/char_conv.h"
 
 #include <charconv>
 #include <optional>
@@ -129,7 +130,7 @@ bool NameMatches(std::string_view names, std::string_view n) {
 std::optional<int> ParseWhole(std::string_view text) {
   int value = 0;
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  auto [ptr, ec] = engine::from_chars(text.data(), end, value);
   if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
   return value;
 }

@@ -1,4 +1,5 @@
 #include "core/level_controller.h"
+#include "engine/char_conv.h"
 
 #include <charconv>
 #include <cmath>
@@ -25,15 +26,11 @@ namespace {
 constexpr float kCameraMove = 0.7f;
 constexpr std::string_view kCloneSuffix = "(Clone)";
 
-bool GuideAtOrBelow(const IGameManager* gm, GuideStep step) {
-  return gm && gm->NeedGuide() && gm->Step() <= step;
-}
-
 // The shortest text that reads back as the same value ("12", "0.58").
 template <class T>
 std::string Text(T value) {
   char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  auto [end, ec] = engine::to_chars(buffer, buffer + sizeof buffer, value);
   return ec == std::errc() ? std::string(buffer, end) : std::string();
 }
 
@@ -128,7 +125,7 @@ engine::Routine LevelController::MoveCameraRoutine(CameraSettings settings) {
   co_await engine::WaitForSeconds(kCameraMove);
   if (basketController) basketController->MoveInOutScreen(true, 0.5f);
   IGameManager* gm = GameManagerInstance();
-  if (gm && !GuideAtOrBelow(gm, GuideStep::Step9)) {
+  if (gm && !gm->GuideHoldsButtons()) {
     gm->ShowFinish(true, {});
     if (curWardrobe && curWardrobe->CanRevert()) gm->ShowRevert(true, {});
   }
@@ -145,23 +142,7 @@ void LevelController::SetState(LevelState value) {
     case LevelState::Idle: {
       RecordPlayingData();
       IGameManager* gm = GameManagerInstance();
-      if (GuideAtOrBelow(gm, GuideStep::Step9)) {
-        auto block = [this](size_t i, bool on) {
-          if (i >= wardrobes.size() || !wardrobes[i]) return;
-          wardrobes[i]->BlockEvent(on);
-          wardrobes[i]->BlockRaycast(on);
-        };
-        if (gm->Step() == GuideStep::Step1) {
-          block(0, true);
-          gm->FingerClick(true, Vector2(180, 250), 0.5f, true, true);
-        } else if (gm->Step() == GuideStep::Step5) {
-          block(0, false);
-          block(1, true);
-          gm->FingerClick(true, Vector2(180, -450), 0.5f, true, true);
-        }
-      } else if (!(gm && gm->NeedGuide() && gm->Level() == 2 && gm->Step() == GuideStep::Step10)) {
-        BlockAllWardrobes(true);
-      }
+      if (!(gm && gm->GuidedIdle(*this))) BlockAllWardrobes(true);
       break;
     }
     case LevelState::Place:

@@ -153,10 +153,7 @@ GameObject* StackedWardrobe::TryToPlaceObj(Vector3 q) {
     return nullptr;
   }
   Encourage(best.centre, size);
-  if (IGameManager* gm = GameManagerInstance(); gm && gm->NeedGuide() && gm->Step() == GuideStep::Step7) {
-    engine::Debug::Log(std::string("结束新手引导步骤:") + ToString(GuideStep::Step7));
-    gm->SetStep(GuideStep::Step8);
-  }
+  if (IGameManager* gm = GameManagerInstance()) gm->GuidedPlacement(PlacedIn::Stacked);
   AddFilledCubes(static_cast<int32_t>(best.cells.size()));
   GameObject& made = item->gameObject();
   StartShowItem(*item, basket, std::move(best.cells), best.centre, t->y + size.Height - 1);

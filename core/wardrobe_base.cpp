@@ -41,10 +41,6 @@ int32_t Capacity(float whole, int32_t part) {
   return std::fmod(whole, p) == 0 ? static_cast<int32_t>(whole / p) : 0;
 }
 
-bool GuideAtOrBelow(const IGameManager* gm, GuideStep step) {
-  return gm && gm->NeedGuide() && gm->Step() <= step;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- set-up
@@ -309,7 +305,7 @@ void WardrobeBase::BlockItems(bool value) {
 void WardrobeBase::AddItem(ItemBase& item) {
   items.push_back(&item);
   IGameManager* gm = GameManagerInstance();
-  if (GuideAtOrBelow(gm, GuideStep::Step9)) {
+  if (gm && gm->GuideHoldsButtons()) {
     engine::Debug::Log("DO nothing");
     return;
   }
@@ -455,14 +451,7 @@ void WardrobeBase::OnPointerClick(PointerEventData& data, GameObject& obj) {
       break;
     case LevelState::Idle: {
       OpenWardrobe(true);
-      IGameManager* gm = GameManagerInstance();
-      if (gm && gm->NeedGuide()) {
-        GuideStep step = gm->Step();
-        if (step == GuideStep::Step1 || step == GuideStep::Step5) {
-          engine::Debug::Log(std::string("结束新手引导步骤:") + ToString(step));
-          gm->SetStep(step == GuideStep::Step1 ? GuideStep::Step2 : GuideStep::Step6);
-        }
-      }
+      if (IGameManager* gm = GameManagerInstance()) gm->GuidedWardrobeTap();
       break;
     }
     case LevelState::MoveCamera:

@@ -1,4 +1,5 @@
 #include "engine/mesh.h"
+#include "engine/char_conv.h"
 
 #include <charconv>
 #include <unordered_map>
@@ -106,14 +107,14 @@ std::vector<std::string_view> Tokens(std::string_view line) {
 
 bool ParseFloat(std::string_view s, float& out) {
   if (!s.empty() && s[0] == '+') s.remove_prefix(1);
-  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  auto [ptr, ec] = engine::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && ptr == s.data() + s.size();
 }
 
 // One index of a face corner; count is how many items of that kind exist so far.
 bool ParseIndex(std::string_view s, size_t count, int& out) {
   long long i = 0;
-  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), i);
+  auto [ptr, ec] = engine::from_chars(s.data(), s.data() + s.size(), i);
   if (ec != std::errc() || ptr != s.data() + s.size() || i == 0) return false;
   long long zeroBased = i > 0 ? i - 1 : static_cast<long long>(count) + i;
   if (zeroBased < 0 || zeroBased >= static_cast<long long>(count)) return false;

@@ -6,14 +6,16 @@ struct Slot {
   Object* object = nullptr;
   uint32_t generation = 1;
 };
-// Slot 0 stays empty so that a zero id never matches.
+// Slot 0 stays empty so that a zero id never matches. The registry is never
+// destroyed: objects kept by other statics (a bundle's loaded assets) may be
+// destroyed while the process exits, after every function-local static.
 std::vector<Slot>& Slots() {
-  static std::vector<Slot> slots(1);
-  return slots;
+  static auto* slots = new std::vector<Slot>(1);
+  return *slots;
 }
 std::vector<uint32_t>& FreeSlots() {
-  static std::vector<uint32_t> free;
-  return free;
+  static auto* free = new std::vector<uint32_t>;
+  return *free;
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "engine/engine.h"
+#include "engine/char_conv.h"
 #include "engine/log.h"
 #include "engine/prefab.h"
 
@@ -167,7 +168,7 @@ std::string FormatNumber(double d) {
     std::snprintf(buf, sizeof buf, "%.0f", rounded);
     return buf;
   }
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, rounded);
+  auto [end, ec] = engine::to_chars(buf, buf + sizeof buf, rounded);
   return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 

@@ -1,6 +1,7 @@
 // The settings store's reads, writes and batches. Opening a file (checks,
 // read-only copies, setting a damaged file aside) is in prefs_open.cpp.
 #include "engine/prefs.h"
+#include "engine/char_conv.h"
 
 #include <cerrno>
 #include <charconv>
@@ -35,7 +36,7 @@ std::optional<int64_t> NumberInText(std::string_view text) {
   if (text.empty()) return std::nullopt;
   const char* end = text.data() + text.size();
   int64_t whole = 0;
-  auto [at, ec] = std::from_chars(text.data(), end, whole);
+  auto [at, ec] = engine::from_chars(text.data(), end, whole);
   if (ec == std::errc() && at == end) return whole;
   // Not a whole number: a decimal one ("1.5e3", "12.0"), rounded; a number
   // beyond double's range saturates, the text "inf" holds no number.
@@ -79,6 +80,11 @@ void PrefsStore::Impl::Write(Use& use, const std::string& what, const std::strin
   int rc = sqlite3_step(*use);
   if (rc != SQLITE_DONE) Debug::LogError("Could not " + what + " in " + where + ": " + Error());
   if (writeHook) writeHook(key);
+  if (rc == SQLITE_DONE) Committed();
+}
+
+void PrefsStore::Impl::Committed() {
+  if (batchDepth == 0 && commitHook) commitHook();
 }
 
 // An update of the key's rows, or a new row when there is none: works on any
@@ -99,6 +105,7 @@ void PrefsStore::Impl::Put(const std::string& key, const char* type,
   }
   if (sqlite3_changes(db) > 0) {
     if (writeHook) writeHook(key);
+    Committed();
     return;
   }
   Use use(insert);
@@ -129,9 +136,16 @@ void PrefsStore::Impl::BeginBatch() {
 }
 
 void PrefsStore::Impl::EndBatch() {
-  if (--batchDepth > 0 || !batchOpen) return;
+  if (--batchDepth > 0) return;
+  if (!batchOpen) {  // its writes were committed one by one
+    Committed();
+    return;
+  }
   batchOpen = false;
-  if (Exec("COMMIT")) return;
+  if (Exec("COMMIT")) {
+    Committed();
+    return;
+  }
   Debug::LogError("Could not commit a batch of settings in " + where + ": " + Error() +
                   "; none of its writes were kept");
   Exec("ROLLBACK");
@@ -149,6 +163,7 @@ bool PrefsStore::saves() const { return impl_->saves; }
 void PrefsStore::SetWriteHook(std::function<void(const std::string&)> hook) {
   impl_->writeHook = std::move(hook);
 }
+void PrefsStore::SetCommitHook(std::function<void()> hook) { impl_->commitHook = std::move(hook); }
 
 PrefsStore::Batch::Batch(PrefsStore& store) : store_(store) { store_.impl_->BeginBatch(); }
 PrefsStore::Batch::~Batch() { store_.impl_->EndBatch(); }

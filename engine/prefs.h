@@ -93,6 +93,10 @@ class PrefsStore {
   // Called with the key after every write statement has run (inside a batch
   // before the batch commits); for tests that look at the file in between.
   void SetWriteHook(std::function<void(const std::string& key)> hook);
+  // Called after every commit that reached the file (a write outside a
+  // batch, the end of the outermost batch); a page mirrors the file into
+  // the browser's storage from here.
+  void SetCommitHook(std::function<void()> hook);
 
  private:
   struct Impl;

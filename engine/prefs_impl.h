@@ -59,6 +59,7 @@ struct PrefsStore::Impl {
   bool batchOpen = false;      // the outermost batch began a transaction
   Statement update, insert, get, has, erase, eraseAll;
   std::function<void(const std::string&)> writeHook;
+  std::function<void()> commitHook;
 
   ~Impl();
 
@@ -87,6 +88,8 @@ struct PrefsStore::Impl {
   bool Find(prefs_detail::Use& use, const std::string& key, const char* type, int columnType);
   void BeginBatch();
   void EndBatch();
+  // After a write reached the file: one outside a batch, or the outermost batch's commit.
+  void Committed();
 };
 
 }  // namespace engine

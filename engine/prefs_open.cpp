@@ -112,10 +112,17 @@ PrefsStore::Impl::Failure PrefsStore::Impl::Setup(bool wal, std::string& problem
   if (Failure f = CheckSchema(problem); f != Failure::None) return f;
   LogUnreadableRows();
   if (wal) {
+#ifdef __EMSCRIPTEN__
+    // In a page the file lives in memory and is copied into the browser's
+    // storage after every commit: the commit has to be in the file itself
+    // (a rollback journal, gone when the commit ends), not in a log beside it.
+    Exec("PRAGMA journal_mode=DELETE");
+#else
     // WAL with NORMAL sync: a commit is in the log file before it returns,
     // so a killed process keeps it; only a power cut can lose the tail.
     Exec("PRAGMA journal_mode=WAL");
     Exec("PRAGMA synchronous=NORMAL");
+#endif
   }
   bool ok = Prepare(update, "UPDATE prefs SET type = ?2, value = ?3 WHERE key = ?1") &&
             Prepare(insert, "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)") &&

@@ -1,8 +1,10 @@
 #include "game/game_flow_hooks.h"
 
+#include "engine/transform.h"
 #include "game/game_manager.h"
+#include "game/novice_guidance.h"
 #include "game/skins_store.h"
-#include "platform/analytics/debug_log_controller.h"
+#include "game/time_challenge.h"
 #include "platform/sound/common.h"
 
 namespace {
@@ -50,18 +52,39 @@ void GameFlowHooks::ShowEncourage() {
 
 bool GameFlowHooks::CanPlaySound() { return GameManager::CanPlaySound(); }
 
-bool GameFlowHooks::NeedGuide() const { return GameManager::needGuide; }
+// The guidance answers only while this scene's game manager lives.
+bool GameFlowHooks::GuideHoldsButtons() const { return Live() && NoviceGuidance::HoldsButtons(); }
 
-GuideStep GameFlowHooks::Step() const { return GameManager::step; }
+bool GameFlowHooks::GuidedIdle(LevelController& level) { return Live() && NoviceGuidance::OnIdle(level); }
 
-void GameFlowHooks::SetStep(GuideStep step) {
-  if (GameManager* gm = Live()) gm->SetStep(step);
+void GameFlowHooks::GuidedWardrobeTap() {
+  if (Live()) NoviceGuidance::OnWardrobeTap();
 }
 
-void GameFlowHooks::SetNeedGuide(bool value) { GameManager::needGuide = value; }
+void GameFlowHooks::GuidedPlacement(PlacedIn rule) {
+  if (Live()) NoviceGuidance::OnPlacement(rule);
+}
 
-void GameFlowHooks::ShowRestart(bool value) {
-  if (GameManager* gm = Live()) gm->ShowRestart(value);
+void GameFlowHooks::GuidedSendBack() {
+  if (Live()) NoviceGuidance::OnSendBack();
+}
+
+bool GameFlowHooks::GuidedRowArrived(BasketController& row) {
+  return Live() && NoviceGuidance::OnRowArrived(row);
+}
+
+void GameFlowHooks::GuidedBasketTap(BasketController& row, int index) {
+  if (Live()) NoviceGuidance::OnBasketTap(row, index);
+}
+
+bool GameFlowHooks::GuideKeepsArrows() const { return Live() && NoviceGuidance::KeepsArrows(); }
+
+void GameFlowHooks::GuidedRowDrag(BasketController& row) {
+  if (Live()) NoviceGuidance::OnRowDrag(row);
+}
+
+void GameFlowHooks::GuidedRowShift(BasketController& row) {
+  if (Live()) NoviceGuidance::OnRowShift(row);
 }
 
 bool GameFlowHooks::IsSoundPlaying(const std::string& key) const { return GameManager::IsPlaySound(key); }
@@ -76,7 +99,18 @@ int32_t GameFlowHooks::TaskType() const {
   return gm ? gm->taskType : 0;
 }
 
-void GameFlowHooks::MarkEndTutorial(int32_t level) { DebugLogController::markEndTutorial(level); }
+void GameFlowHooks::SetInTask(int32_t type) {
+  if (GameManager* gm = Live()) gm->SetInTask(type);
+}
+
+void GameFlowHooks::ShowTimer(int32_t time) {
+  if (GameManager* gm = Live()) gm->ShowTimer(time);
+}
+
+void GameFlowHooks::ShowTimeChallenge(bool isWardrobe, std::function<void()> callBack) {
+  GameManager* gm = Live();
+  TimeChallenge::Show(gm ? gm->ui.get() : nullptr, isWardrobe, std::move(callBack));
+}
 
 std::vector<ItemsStoreTemplate> GameFlowHooks::PurchasedItems() const { return SkinsStore::purchasedItems; }
 

@@ -1,7 +1,7 @@
 // The puzzle's calls into the game flow, forwarded to the live game manager
 // (GameManager::Instance). Calls made while there is none do nothing and
-// answer the defaults. Features that come later (timed tasks, guidance's
-// hand, the skins store) answer as "not running".
+// answer the defaults. Features that come later (timed tasks, the skins
+// store) answer as "not running"; the guidance hooks go to NoviceGuidance.
 #pragma once
 
 #include <cstdint>
@@ -25,15 +25,22 @@ class GameFlowHooks final : public IGameManager {
   void ChangeProgress(float value) override;
   void ShowEncourage() override;
   bool CanPlaySound() override;
-  bool NeedGuide() const override;
-  GuideStep Step() const override;
-  void SetStep(GuideStep step) override;
-  void SetNeedGuide(bool value) override;
-  void ShowRestart(bool value) override;
-  void MarkEndTutorial(int32_t level) override;
+  bool GuideHoldsButtons() const override;
+  bool GuidedIdle(LevelController& level) override;
+  void GuidedWardrobeTap() override;
+  void GuidedPlacement(PlacedIn rule) override;
+  void GuidedSendBack() override;
+  bool GuidedRowArrived(BasketController& row) override;
+  void GuidedBasketTap(BasketController& row, int index) override;
+  bool GuideKeepsArrows() const override;
+  void GuidedRowDrag(BasketController& row) override;
+  void GuidedRowShift(BasketController& row) override;
   bool IsSoundPlaying(const std::string& key) const override;
   bool InTask() const override;
   int32_t TaskType() const override;
+  void SetInTask(int32_t type) override;
+  void ShowTimer(int32_t time) override;
+  void ShowTimeChallenge(bool isWardrobe, std::function<void()> callBack) override;
   std::vector<ItemsStoreTemplate> PurchasedItems() const override;
   void ClearPurchasedItems() override;
   bool IsAdsRemoved() const override;

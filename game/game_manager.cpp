@@ -34,7 +34,10 @@
 #include "engine/ui/raw_image_raycast.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/count_down.h"
 #include "game/game_flow_hooks.h"
+#include "game/debug_panel.h"
+#include "game/novice_guidance.h"
 #include "game/stored_keys.h"
 #include "game/stored_progress.h"
 #include "game/utils.h"
@@ -128,6 +131,7 @@ void GameManager::Start() {
   StartCoroutine(HeartBeat());
   if (!inGame) {
     InitSettings();
+    DebugPanel::Create();  // hidden until its gesture, for the whole run
     // The bridge's own ads stay off: the host activity shows the game's ads.
     VTNative::Instance().SetAdsRemoved(true);
     if (ReadInt(kFirstAward) == 0) {
@@ -170,7 +174,10 @@ void GameManager::Start() {
   restartClicked = false;
 }
 
-void GameManager::Update() { FitBasketTexture(); }
+void GameManager::Update() {
+  FitBasketTexture();
+  UpdateTask();
+}
 
 void GameManager::OnDestroy() {
   if (TopGdprTips* notice = TopGdprTips::Inst.get()) notice->RemoveOutGameLevelEnd();
@@ -237,7 +244,8 @@ void GameManager::InitLevel() {
       FirebaseLog::GameLevel(FirebaseLog::gameLevels, shown);
     }
   }
-  // The level countdown restarts here once it exists.
+  if (engine::PlayerPrefs::GetInt("isStart", 0) == 1 && !PrincessOfferApplies(shown))
+    CountDown::StartCuntDown();
 }
 
 bool GameManager::PrincessOfferApplies(int32_t n) {
@@ -280,10 +288,7 @@ void GameManager::SkipUnreadableLevel(const std::string& path) {
   WriteInt(kCurrentV, shown);
 }
 
-void GameManager::InitNoviceGuidance() {
-  // The novice guidance comes later; until then it never runs.
-  needGuide = false;
-}
+void GameManager::InitNoviceGuidance() { NoviceGuidance::Init(*this); }
 
 void GameManager::SetUpBasketView() {
   engine::Camera* rowCamera = RowCamera();
@@ -314,9 +319,8 @@ void GameManager::InitProgress() {
 
 void GameManager::OnTapToStartClicked() {
   const int32_t isStart = ReadInt(kIsStart);
-  WriteInt(kCuntDown, 1);
   const int32_t isOpenLog = ReadInt(kIsOpenLog);
-  // The level countdown restarts here once it exists.
+  CountDown::StartCuntDown();
   if (isStart == 0) {
     if (isOpenLog == 1) DebugLogController::markGameStart();
     WriteInt(kIsStart, 1);

@@ -33,6 +33,7 @@ class RenderTexture;
 class Text;
 class Transform;
 }  // namespace engine
+class Finger;
 class LevelController;
 class SpecialLevelController;
 class UIEvent;
@@ -120,9 +121,14 @@ class GameManager : public engine::Component {
   bool isGreen = false;
   bool encouraging = false;
   engine::Ref<engine::Transform> encourageTra;
+  engine::Ref<Finger> finger;  // the guidance's hand (levels 1 and 2)
   int32_t Cash = 0;
-  bool inTask = false;  // InTask
-  int32_t taskType = 0;
+  bool inTask = false;   // InTask
+  int32_t taskType = 0;  // 2 basket task, 0 none
+  int32_t taskTime = 0;  // whole seconds left on the task timer
+  float second = 0;      // towards the next tick of the task timer
+  bool startTiming = false;
+  float watchRvTimes = 0;  // more time granted in this task
 
   // --- lifecycle ---
   void Awake() override;
@@ -159,7 +165,7 @@ class GameManager : public engine::Component {
   void RewardedWatched();
   void CompleteClickedWatched();
   void GdprLevelEnd();
-  // Opens a guidance step (the guidance itself comes later: only the step is kept).
+  // Opens a guidance step (NoviceGuidance).
   void SetStep(GuideStep value);
   void OnNoAdsPurchase();
   void ShowPrincess();
@@ -189,6 +195,18 @@ class GameManager : public engine::Component {
   float Rate() const;
   // Every item of the level's basket row has been placed.
   bool AllItemsPlaced() const;
+
+  // --- timed tasks (game_manager_task.cpp) ---
+  static constexpr int32_t kBasketTask = 2;
+  void SetInTask(int32_t type);
+  void ShowTimer(int32_t time);
+  void HideTimer();
+  void AddTaskTime(int32_t time);
+  void OnTaskOver(bool success);
+  // The task timer's frame: ticks, and ends the task won or opens the offer.
+  void UpdateTask();
+  // The level's time is up and more time was refused: the level starts again.
+  void LevelTimeOut();
 
   // --- cash, settings and gates ---
   void InitCash();

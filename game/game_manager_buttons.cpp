@@ -15,6 +15,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "game/game_manager.h"
+#include "game/novice_guidance.h"
 #include "game/rewarded_gate.h"
 #include "game/screen_fade.h"
 #include "game/settings_panel.h"
@@ -127,6 +128,7 @@ void GameManager::OnFinishClicked() {
   PlaySound("Common:button");
   if (!GuideGateOpen()) {
     if (step != GuideStep::Step4) return;
+    NoviceGuidance::EndStep(GuideStep::Step4);
     SetStep(GuideStep::Step5);
   }
   StartCoroutine(MoveBackCamera(0.5f, {}, false));
@@ -141,6 +143,7 @@ void GameManager::OnRevertClicked() {
   engine::Transform& t = b->transform();
   if (!GuideGateOpen()) {
     if (step != GuideStep::Step8) return;
+    NoviceGuidance::EndStep(GuideStep::Step8);
     SetStep(GuideStep::Step9);
     if (BasketController* row = c->basketController.get()) row->BlockRaycastAll(true);
     c->SetState(LevelState::Revert);
@@ -192,8 +195,9 @@ void GameManager::CompleteClickedWatched() {
 void GameManager::OnNextClicked() {
   TouchFeedback(1);
   PlaySound("Common:button");
-  WriteInt(kCuntDown, 0);
+  // The countdown stops only when the level really ends here.
   if (!GuideGateOpen() || inTask) return;
+  engine::PlayerPrefs::SetInt("CuntDown", 0);
   HideUI();
   LevelExit();
 }
@@ -220,7 +224,7 @@ void GameManager::OnSettingClicked() {
   SettingsPanel::Show(ui.get(), [] {});
 }
 
-void GameManager::SetStep(GuideStep value) { step = value; }
+void GameManager::SetStep(GuideStep value) { NoviceGuidance::SetStep(*this, value); }
 
 void GameManager::GdprLevelEnd() { jumpGdpr = true; }
 

@@ -4,6 +4,7 @@
 #include "engine/transform.h"
 #include "engine/tween.h"
 #include "game/game_manager.h"
+#include "game/selectlevel.h"
 
 namespace {
 constexpr float kPressScale = 0.875f;

@@ -1,8 +1,8 @@
-// The HUD buttons that open the menus: the level selection here, the skin
-// collection in game/achievement.h. They share one feedback: a press scales
-// the button to 0.875 and a release back to 1 (0.15 s each); a click gives
-// haptic feedback and the button sound, then opens the button's panel (the
-// level selection does nothing more until its panel exists).
+// The HUD buttons that open the menus: the level selection
+// (game/selectlevel.h) and the skin collection (game/achievement.h). They
+// share one feedback: a press scales the button to 0.875 and a release back
+// to 1 (0.15 s each); a click gives haptic feedback and the button sound,
+// then opens the button's panel.
 #pragma once
 
 #include "engine/component.h"
@@ -21,15 +21,6 @@ class MenuButton : public engine::Component,
  protected:
   // What the click opens.
   virtual void Open() = 0;
-};
-
-// Opens the level selection.
-class Selectlevel : public MenuButton {
-  TN_COMPONENT(Selectlevel)
-
- protected:
-  // The level panel comes with the menus.
-  void Open() override {}
 };
 
 void RegisterMenuButtonComponents();

@@ -72,6 +72,8 @@ inline constexpr StoredIntPattern kLevelTime{"leveTime{0}", 0, 0};
 
 // Displayed level number chosen in the level selection, 1..120 (0 = none).
 inline constexpr StoredIntKey kChangeLeve{"changeLeve", 0, 0, 120};
+// The page the level selection opens at, 1..10 (the page shown last).
+inline constexpr StoredIntKey kStageSelectPage{"TidyNest_StageSelectPage", 1, 1, 10};
 // Skin slot 0..23 of the achievements panel whose video is pending.
 inline constexpr StoredIntKey kChangeRvIndex{"changeRvIndex", 0, 0, 23};
 

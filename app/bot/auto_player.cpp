@@ -22,6 +22,7 @@
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
 #include "engine/ui/image.h"
+#include "game/game_manager.h"
 #include "game/stored_keys.h"
 #include "platform/ads/ad_keys.h"
 #include "platform/consent/gdpr.h"
@@ -55,6 +56,12 @@ constexpr float kResumeDragPixels = 25;
 constexpr int kRevertTries = 3;
 // Long enough for a HUD button's slide to end.
 constexpr double kButtonSlideSeconds = 2;
+// The time popups (as opened from their layouts) and their take buttons.
+constexpr const char* kLevelTimeOffer = "GetMoreTimeTotal(Clone)";
+constexpr const char* kLevelTimeTake = "TakeTime";
+constexpr const char* kTaskTimeOffer = "GetMoreTime(Clone)";
+constexpr const char* kTaskTimeTake = "TakeTaskTime";
+constexpr const char* kTaskAnnouncement = "TimeChallenge(Clone)";
 
 double Now() { return engine::Engine::Current().time().unscaledTime; }
 
@@ -143,8 +150,17 @@ engine::Routine AutoPlayer::PlayLevel(int index) {
   stopped_ = false;
   co_await StartLevel();
   co_await VisitSettings();
+  co_await VisitDebugPanel();
+  if (done_) co_return;
   NoteLevelTotals();
   LogHud(level_.get(), "started");
+  guided_ = false;
+  if (GuidanceAhead()) {
+    co_await FollowGuidance();
+    if (done_) co_return;
+    co_await LeaveLesson();
+    if (done_) co_return;
+  }
   NoteNewSkins();
   if (options.collectionOnce && !collectionDone_ && !InFixture()) {
     collectionDone_ = true;
@@ -156,6 +172,7 @@ engine::Routine AutoPlayer::PlayLevel(int index) {
     if (v > 0) co_await BackToCloset();
     placed_.clear();
     co_await OpenWardrobe(index, static_cast<int>(v));
+    if (guided_) co_await ClearLessonItems();
     for (size_t s = 0; s < visits[v].strokes.size() && !restarted_ && !stopped_ && !done_; ++s)
       co_await PlayStroke(index, static_cast<int>(v), static_cast<int>(s));
   }
@@ -286,13 +303,19 @@ engine::Routine AutoPlayer::PlayStroke(int index, int visit, int stroke) {
   int from = 0;
   for (;;) {
     revertNow_ = false;
+    popupNow_ = false;
     co_await DragSteps(index, visit, stroke, from, count);
     from = dragEnd_;
+    if (popupNow_ && !done_ && level_) {
+      co_await HandleTimePopup();
+      if (from < count) continue;
+    }
     if (!revertNow_ || done_ || !level_) break;
     co_await RevertAndReplace(index, visit);
     if (done_ || stopped_ || from >= count) break;
   }
-  if (options.restartOnce && !restartDone_ && !stopped_ && !InFixture()) {
+  // While the guidance runs the restart button is not offered.
+  if (options.restartOnce && !restartDone_ && !stopped_ && !InFixture() && !GameManager::needGuide) {
     restartDone_ = true;
     engine::Debug::Log("Bot: " + LevelLabel() + ": pressing Restart after the first stroke");
     co_await TapButton("Restart");
@@ -333,6 +356,11 @@ engine::Routine AutoPlayer::DragSteps(int index, int visit, int stroke, int from
     co_return;
   }
   co_await Pause(0.35f);
+  if (TimePopupShowing()) {
+    popupNow_ = true;
+    dragEnd_ = from;
+    co_return;
+  }
   Press(*press);
   co_await NextFrame{};
   Vector2 last = *press;
@@ -340,6 +368,11 @@ engine::Routine AutoPlayer::DragSteps(int index, int visit, int stroke, int from
   for (; s < to; ++s) {
     const solver::PlanStep& step = st.steps[static_cast<size_t>(s)];
     if (!level_) co_return;
+    if (TimePopupShowing()) {
+      // Let go, deal with the popup, then take the stroke up again here.
+      popupNow_ = true;
+      break;
+    }
     std::optional<Vector2> p = ScreenOf(camera, step.world);
     if (!p) continue;
     const int before = ItemsIn(*level_, step.wardrobe);
@@ -601,15 +634,54 @@ void AutoPlayer::Expect(std::string what) { waitingFor_ = std::move(what); }
 
 engine::Routine AutoPlayer::WaitFor(const std::function<bool()>* done) {
   for (;;) {
-    engine::WaitUntil wait([done] { return (*done)() || TestAdShowing() || ConsentShowing(); });
+    const bool popups = !handlingPopup_;
+    engine::WaitUntil wait([done, popups] {
+      return (*done)() || TestAdShowing() || ConsentShowing() || (popups && TimePopupShowing());
+    });
     co_await wait;
     if ((*done)()) break;
     if (ConsentShowing())
       co_await GoThroughConsent();
-    else
+    else if (TestAdShowing())
       co_await CloseTestAd();
+    else
+      co_await HandleTimePopup();
   }
   lastProgress_ = Now();
+}
+
+bool AutoPlayer::TimePopupShowing() {
+  return FindActive(kLevelTimeOffer) || FindActive(kTaskTimeOffer) || FindActive(kTaskAnnouncement);
+}
+
+engine::Routine AutoPlayer::HandleTimePopup() {
+  if (handlingPopup_) co_return;
+  handlingPopup_ = true;
+  const std::string before = waitingFor_;
+  for (;;) {
+    const bool levelOffer = FindActive(kLevelTimeOffer) != nullptr;
+    if (levelOffer || FindActive(kTaskTimeOffer)) {
+      const char* take = levelOffer ? kLevelTimeTake : kTaskTimeTake;
+      engine::Debug::Log(std::string("Bot: ") + LevelLabel() + ": the " + (levelOffer ? "level" : "task") +
+                         " countdown ran out; taking more time");
+      co_await TapButton(take);
+      const std::function<bool()> closed = [levelOffer] {
+        return !FindActive(levelOffer ? kLevelTimeOffer : kTaskTimeOffer);
+      };
+      Expect(std::string("the ") + (levelOffer ? "level" : "task") + " time offer to close");
+      co_await WaitFor(&closed);
+      continue;
+    }
+    if (FindActive(kTaskAnnouncement)) {
+      const std::function<bool()> gone = [] { return !FindActive(kTaskAnnouncement); };
+      Expect("the time challenge announcement to close");
+      co_await WaitFor(&gone);
+      continue;
+    }
+    break;
+  }
+  handlingPopup_ = false;
+  Expect(before);
 }
 
 bool AutoPlayer::ConsentShowing() { return engine::SceneManager::GetActiveScene().name == Gdpr::kSceneName; }
@@ -724,26 +796,32 @@ engine::Routine AutoPlayer::WaitForSettledCamera() {
 
 // ---------------------------------------------------------------- input
 
-void AutoPlayer::Tap(Vector2 screen) {
-  engine::Input::Tap(screen);
+void AutoPlayer::Send(PointerPhase phase, Vector2 screen) {
   lastProgress_ = Now();
+  if (options.relay) return options.relay(phase, screen);
+  switch (phase) {
+    case PointerPhase::Move:
+      return engine::Input::InjectPointerMove(screen);
+    case PointerPhase::Down:
+      return engine::Input::InjectPointerDown(screen);
+    case PointerPhase::Up:
+      return engine::Input::InjectPointerUp(screen);
+  }
+}
+
+void AutoPlayer::Tap(Vector2 screen) {
+  Send(PointerPhase::Down, screen);
+  Send(PointerPhase::Up, screen);
 }
 
 void AutoPlayer::Press(Vector2 screen) {
-  engine::Input::InjectPointerMove(screen);
-  engine::Input::InjectPointerDown(screen);
-  lastProgress_ = Now();
+  Send(PointerPhase::Move, screen);
+  Send(PointerPhase::Down, screen);
 }
 
-void AutoPlayer::MoveTo(Vector2 screen) {
-  engine::Input::InjectPointerMove(screen);
-  lastProgress_ = Now();
-}
+void AutoPlayer::MoveTo(Vector2 screen) { Send(PointerPhase::Move, screen); }
 
-void AutoPlayer::Release(Vector2 screen) {
-  engine::Input::InjectPointerUp(screen);
-  lastProgress_ = Now();
-}
+void AutoPlayer::Release(Vector2 screen) { Send(PointerPhase::Up, screen); }
 
 // ---------------------------------------------------------------- state
 

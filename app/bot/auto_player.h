@@ -10,7 +10,9 @@
 // out, presses it again and places them again. The desktop host's test ads
 // it waits out and closes through their close controls; the consent pages,
 // when they come up, it reads through to the page with the switches and
-// accepts there. It reads the scene only to aim and to wait.
+// accepts there. When a countdown runs out it takes the more-time offer (the
+// level's or a basket task's), and it lets a task announcement close before
+// it drags on. It reads the scene only to aim and to wait.
 //
 // It lives on an object of its own that survives scene loads. Every wait
 // names what it waits for; when nothing has moved on for ten minutes of
@@ -87,6 +89,8 @@ class AutoPlayer : public engine::Component {
   engine::Routine TapButton(const char* name);
   // --bot-settings: the settings panel visited once (app/bot/menu_visits.cpp).
   engine::Routine VisitSettings();
+  // --bot-debug: the debug panel's gesture and level jump; ends the run.
+  engine::Routine VisitDebugPanel();
   engine::Routine CollectReward();
   // The skins store, when the success screen opens it: buys every card the
   // cash pays for, one by one, then taps the continue button once it shows.
@@ -104,6 +108,10 @@ class AutoPlayer : public engine::Component {
   engine::Routine WaitFor(const std::function<bool()>* done);
   static bool TestAdShowing();
   engine::Routine CloseTestAd();
+  // A more-time offer or a task announcement covers the screen.
+  static bool TimePopupShowing();
+  // Takes the more-time offer that shows, or waits for the announcement to close.
+  engine::Routine HandleTimePopup();
   static bool ConsentShowing();
   // Page 1 "Manage", page 2 "Next", page 3 "Accept" (page 4 "Understand"),
   // until the consent scene has gone.
@@ -113,7 +121,22 @@ class AutoPlayer : public engine::Component {
   engine::Routine TapWhenStill(std::string name, bool* tapped);
   engine::Routine WaitForSettledCamera();
 
+  // --- the guided first levels (guided_play.cpp) ---
+  // The level's guidance still has a lesson for the player.
+  static bool GuidanceAhead();
+  // Does what the guide's hand shows until the lesson leaves the player alone.
+  engine::Routine FollowGuidance();
+  engine::Routine TapWithHand();
+  engine::Routine DragWithHand();
+  engine::Routine TapMarkedBasket();
+  // After the lesson of level 1: out of revert mode, back in the closet view.
+  engine::Routine LeaveLesson();
+  // Sends back what the lesson left in the open wardrobe group (the plan
+  // starts from an empty level).
+  engine::Routine ClearLessonItems();
+
   // Input, as the window would feed it (and the mark of progress).
+  void Send(PointerPhase phase, engine::Vector2 screen);
   void Tap(engine::Vector2 screen);
   void Press(engine::Vector2 screen);
   void MoveTo(engine::Vector2 screen);
@@ -149,6 +172,8 @@ class AutoPlayer : public engine::Component {
   std::vector<Placed> sentBack_;  // sent back in revert mode, in placing order
   int dragEnd_ = 0;
   bool revertNow_ = false;        // the first star asks for revert mode
+  bool popupNow_ = false;         // a time popup came up during a drag
+  bool handlingPopup_ = false;    // HandleTimePopup runs (its own waits leave popups alone)
   bool revertDone_ = false;       // revert mode has been played (once per run)
   bool collectionDone_ = false;   // the collection has been visited (once per run)
   std::vector<int> startCounts_;  // items in each basket when the level began
@@ -162,6 +187,7 @@ class AutoPlayer : public engine::Component {
   bool restarted_ = false;  // the level was left by restart: play it again
   bool stopped_ = false;    // filling stopped for the finish mode's button
   bool done_ = false;
+  bool guided_ = false;  // the level's lesson was followed: its items may be left over
   double lastProgress_ = 0;
   std::string waitingFor_ = "the first frame";
 };

@@ -42,8 +42,8 @@ void AddBotOptions(CLI::App& app, BotOptions& o) {
       ->check(CLI::IsMember({"full", "complete", "next"}))
       ->default_str("full");
   app.add_flag("--bot-restart", o.restartOnce,
-               "The auto-player presses restart once, after the first stroke of its first level, and then "
-               "taps to start again");
+               "The auto-player presses restart once, after the first stroke of the first level that offers "
+               "it (not the guided first levels), and then taps to start again");
   app.add_flag("--bot-revert", o.revertOnce,
                "In its first level the auto-player fills until the first star lights, presses revert, drags "
                "over placed items to send them back until that star goes out, presses revert again, places "
@@ -53,6 +53,11 @@ void AddBotOptions(CLI::App& app, BotOptions& o) {
                  "toggles in order and closes it; look: only open and close it; hold: keep it open")
       ->delimiter(',')
       ->check(CLI::IsMember({"vibrate", "sound", "music", "look", "hold"}));
+  app.add_option("--bot-debug", o.debugLevel,
+                 "Once its first level has started the auto-player opens the hidden debug panel (taps on the "
+                 "corners and edges clockwise from the top left), enters level N there and ends the run once "
+                 "that level shows")
+      ->check(CLI::Range(1, 30));
   app.add_flag("--bot-collection", o.collectionOnce,
                "When its first level has started the auto-player opens the skin collection from the HUD, "
                "unlocks the first locked skin its cash pays for and closes the collection again");

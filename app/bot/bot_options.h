@@ -2,8 +2,11 @@
 // companions; see AddBotOptions for their help texts).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/math.h"
 
 namespace CLI {
 class App;
@@ -18,10 +21,14 @@ enum class FinishMode {
   Next,      // stops once the next button shows (55 %) and presses it
 };
 
+enum class PointerPhase { Move, Down, Up };
+
 struct BotOptions {
   int levels = 0;  // levels to play; 0: no auto-player
   FinishMode finish = FinishMode::Full;
-  bool restartOnce = false;  // presses restart once in the first level, after its first stroke
+  // presses restart once, after the first stroke of the first level that offers
+  // it (the guided first levels do not)
+  bool restartOnce = false;
   // In the first level: once the first star lights, sends items back in
   // revert mode until it goes out again, then places them again.
   bool revertOnce = false;
@@ -32,6 +39,15 @@ struct BotOptions {
   // these toggles ("vibrate", "sound", "music") in order and closes it
   // again; "look" only opens and closes it, "hold" keeps it open for good.
   std::vector<std::string> settings;
+  // Once its first level has started: opens the hidden debug panel by its
+  // corner gesture, enters this level (1..30) and ends the run in it; 0: no.
+  int debugLevel = 0;
+
+  // Where the pointer input goes. Unset: straight into the engine's input, as
+  // the window would feed it. Set: handed to a device's own input path (the
+  // browser build passes every event to the page, which sends it back as a
+  // real touch).
+  std::function<void(PointerPhase, engine::Vector2)> relay;
 
   bool enabled() const { return levels > 0; }
 };

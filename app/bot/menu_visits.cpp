@@ -1,11 +1,14 @@
 // The auto-player's visits to the menus around the puzzle, each asked for on
-// the command line: the settings panel (--bot-settings).
+// the command line: the settings panel (--bot-settings) and the hidden debug
+// panel (--bot-debug).
 #include <functional>
 #include <string>
 
 #include "app/bot/auto_player.h"
 #include "app/bot/scene_probe.h"
+#include "engine/application.h"
 #include "engine/game_object.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/ui/image.h"
@@ -63,6 +66,37 @@ engine::Routine AutoPlayer::VisitSettings() {
   Expect("the settings panel to close");
   co_await WaitFor(&closed);
   Report("Bot: settings panel closed");
+}
+
+engine::Routine AutoPlayer::VisitDebugPanel() {
+  if (options.debugLevel == 0 || current_ != 0) co_return;
+  const float w = static_cast<float>(engine::Screen::width()),
+              h = static_cast<float>(engine::Screen::height());
+  const float e = 4;  // pixels in from the edges
+  const engine::Vector2 gesture[] = {{e, h - e}, {w / 2, h - e}, {w - e, h - e}, {w - e, h / 2},
+                                     {w - e, e}, {w / 2, e},     {e, e},         {e, h / 2}};
+  Report("Bot: taps the corners and edges for the debug panel");
+  for (engine::Vector2 p : gesture) {
+    Tap(p);
+    co_await engine::NextFrame{};
+    co_await engine::NextFrame{};
+  }
+  co_await TapButton("DebugLevel");
+  Report("Bot: debug panel open, device id \"" + TextOf("DebugId") + "\"");
+  const std::string number = std::to_string(options.debugLevel);
+  engine::Input::InjectText(number);
+  co_await engine::NextFrame{};
+  engine::Input::InjectKey(engine::KeyCode::Return, true);
+  engine::Input::InjectKey(engine::KeyCode::Return, false);
+  const std::string title = "LEVEL " + number;
+  // The title of the scene the panel loads (this one's goes with it).
+  const engine::Ref<engine::GameObject> before(FindActive("LevelText"));
+  const std::function<bool()> shown = [before, title] {
+    return !before && FindActive("LevelText") && TextOf("LevelText") == title;
+  };
+  Expect("the debug panel's level " + number);
+  co_await WaitFor(&shown);
+  Finish(0, "Bot: the debug panel opened " + title);
 }
 
 }  // namespace bot

@@ -45,6 +45,50 @@ long MemSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
 int MemClose(voidpf, voidpf) { return 0; }
 int MemError(voidpf, voidpf) { return 0; }
 
+// A file whose last kTailBytes are held in memory: the central directory
+// (and the end record) sit there, so reading the directory takes one read
+// instead of a seek and a read per entry. Other reads go to the file.
+constexpr uint64_t kTailBytes = 1 << 20;
+struct TailCachedFile {
+  FILE* file = nullptr;
+  uint64_t length = 0;
+  uint64_t pos = 0;
+  uint64_t tailStart = 0;
+  std::vector<uint8_t> tail;
+  ~TailCachedFile() {
+    if (file) std::fclose(file);
+  }
+};
+
+voidpf TailOpen(voidpf opaque, const void*, int) { return opaque; }
+uLong TailRead(voidpf, voidpf stream, void* buf, uLong size) {
+  auto* f = static_cast<TailCachedFile*>(stream);
+  if (f->pos >= f->length) return 0;
+  const uLong n = static_cast<uLong>(std::min<uint64_t>(f->length - f->pos, size));
+  if (f->pos >= f->tailStart) {
+    std::memcpy(buf, f->tail.data() + (f->pos - f->tailStart), n);
+    f->pos += n;
+    return n;
+  }
+  if (std::fseek(f->file, static_cast<long>(f->pos), SEEK_SET) != 0) return 0;
+  const size_t got = std::fread(buf, 1, n, f->file);
+  f->pos += got;
+  return static_cast<uLong>(got);
+}
+ZPOS64_T TailTell(voidpf, voidpf stream) { return static_cast<TailCachedFile*>(stream)->pos; }
+long TailSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+  auto* f = static_cast<TailCachedFile*>(stream);
+  uint64_t base = 0;
+  if (origin == ZLIB_FILEFUNC_SEEK_CUR)
+    base = f->pos;
+  else if (origin == ZLIB_FILEFUNC_SEEK_END)
+    base = f->length;
+  if (offset > UINT64_MAX - base || base + offset > f->length) return -1;
+  f->pos = base + offset;
+  return 0;
+}
+int TailError(voidpf, voidpf stream) { return std::ferror(static_cast<TailCachedFile*>(stream)->file); }
+
 // Every central-directory record takes at least 46 bytes, so no archive of
 // n bytes holds more than n / 46 entries; a directory claiming more is bogus.
 constexpr uint64_t kMinRecord = 46;
@@ -53,15 +97,17 @@ constexpr size_t kChunk = 2048;
 }  // namespace
 
 bool IsContainedName(const std::string& name) {
-  std::string normal = name;
-  std::replace(normal.begin(), normal.end(), '\\', '/');
-  if (normal.empty() || normal.starts_with('/') || normal.find("://") != std::string::npos) return false;
-  if (normal.size() > 1 && normal[1] == ':') return false;
+  if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find("://") != std::string::npos) return false;
+  if (name.size() > 1 && name[1] == ':') return false;
   // A NUL byte would end the name early once it is a file path: "a\0b" would write "a".
-  if (normal.find('\0') != std::string::npos) return false;
-  std::stringstream parts(normal);
-  for (std::string part; std::getline(parts, part, '/');) {
-    if (part == "..") return false;
+  if (name.find('\0') != std::string::npos) return false;
+  // No ".." step between separators ('/' or '\\').
+  size_t start = 0;
+  for (size_t i = 0; i <= name.size(); ++i) {
+    if (i == name.size() || name[i] == '/' || name[i] == '\\') {
+      if (i - start == 2 && name[start] == '.' && name[start + 1] == '.') return false;
+      start = i + 1;
+    }
   }
   return true;
 }
@@ -69,6 +115,7 @@ bool IsContainedName(const std::string& name) {
 struct ZipArchive::Impl {
   unzFile file = nullptr;
   std::unique_ptr<MemoryFile> memory;
+  std::unique_ptr<TailCachedFile> disk;
   uint64_t length = 0;
   std::vector<unz64_file_pos> positions;  // by entry index
   ~Impl() {
@@ -81,15 +128,33 @@ ZipArchive::~ZipArchive() = default;
 
 std::unique_ptr<ZipArchive> ZipArchive::Open(const std::string& path) {
   auto impl = std::make_unique<Impl>();
-  FILE* probe = std::fopen(path.c_str(), "rb");
-  if (!probe) {
+  auto disk = std::make_unique<TailCachedFile>();
+  disk->file = std::fopen(path.c_str(), "rb");
+  if (!disk->file) {
     LogError("Zip archive not found: " + path);
     return nullptr;
   }
-  std::fseek(probe, 0, SEEK_END);
-  impl->length = static_cast<uint64_t>(std::max(0L, std::ftell(probe)));
-  std::fclose(probe);
-  impl->file = unzOpen64(path.c_str());
+  std::fseek(disk->file, 0, SEEK_END);
+  disk->length = static_cast<uint64_t>(std::max(0L, std::ftell(disk->file)));
+  disk->tailStart = disk->length > kTailBytes ? disk->length - kTailBytes : 0;
+  disk->tail.resize(disk->length - disk->tailStart);
+  if (std::fseek(disk->file, static_cast<long>(disk->tailStart), SEEK_SET) != 0 ||
+      std::fread(disk->tail.data(), 1, disk->tail.size(), disk->file) != disk->tail.size()) {
+    LogError("Zip archive cannot be read: " + path);
+    return nullptr;
+  }
+  impl->length = disk->length;
+  zlib_filefunc64_def io{};
+  io.zopen64_file = TailOpen;
+  io.zread_file = TailRead;
+  io.zwrite_file = MemWrite;
+  io.ztell64_file = TailTell;
+  io.zseek64_file = TailSeek;
+  io.zclose_file = MemClose;
+  io.zerror_file = TailError;
+  io.opaque = disk.get();
+  impl->disk = std::move(disk);
+  impl->file = unzOpen2_64(path.c_str(), &io);
   if (!impl->file) {
     LogError("Zip archive damaged (no central directory): " + path);
     return nullptr;

@@ -1,4 +1,5 @@
 #include "platform/analytics/json_text.h"
+#include "engine/char_conv.h"
 
 #include <charconv>
 #include <cmath>
@@ -112,7 +113,7 @@ void AppendNullable(std::string& out, const std::optional<std::string>& text) {
 
 void AppendInt(std::string& out, int64_t value) {
   char buf[24];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value);
+  const auto r = engine::to_chars(buf, buf + sizeof buf, value);
   out.append(buf, r.ptr);
 }
 
@@ -123,12 +124,12 @@ void AppendDouble(std::string& out, double value) {
   }
   // Shortest round-trip digits, read off the scientific form "d.ddde±x".
   char sci[40];
-  const auto r = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific);
+  const auto r = engine::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific);
   const std::string_view s(sci, static_cast<size_t>(r.ptr - sci));
   const size_t e = s.find('e');
   std::string_view mantissa = s.substr(0, e);
   int exponent = 0;
-  std::from_chars(s.data() + e + 1 + (s[e + 1] == '+'), s.data() + s.size(), exponent);
+  engine::from_chars(s.data() + e + 1 + (s[e + 1] == '+'), s.data() + s.size(), exponent);
   const bool negative = mantissa.front() == '-';
   if (negative) mantissa.remove_prefix(1);
   std::string digits;

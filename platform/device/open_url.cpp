@@ -1,8 +1,12 @@
 #include "platform/device/open_url.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#else
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <cctype>
 #include <thread>
@@ -12,7 +16,9 @@
 #include "engine/application.h"
 #include "engine/log.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace device {
 namespace {
@@ -30,6 +36,17 @@ bool StartsWithNoCase(const std::string& s, const char* prefix) {
   return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// In a page: a new tab (the address is checked before it gets here).
+// clang-format off
+EM_JS(int, OpenInNewTab, (const char* url), { return window.open(UTF8ToString(url), '_blank', 'noopener') ? 1 : 0; });
+// clang-format on
+
+bool SpawnXdgOpen(const std::string& url) {
+  OpenInNewTab(url.c_str());
+  return true;
+}
+#else
 bool SpawnXdgOpen(const std::string& url) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -53,6 +70,7 @@ bool SpawnXdgOpen(const std::string& url) {
   }).detach();
   return true;
 }
+#endif
 
 }  // namespace
 

@@ -1,12 +1,34 @@
 #include "platform/device/url_fetch.h"
 
+#ifdef __EMSCRIPTEN__
+#include <fstream>
+#include <sstream>
+#else
 #include <curl/curl.h>
+#endif
 
 #include <memory>
 
 #include "engine/log.h"
 
 namespace device {
+
+#ifdef __EMSCRIPTEN__
+// The page cannot wait for the network: only its own files can be read at once.
+std::optional<std::string> FetchUrl(const std::string& url, double /*timeoutSeconds*/) {
+  constexpr std::string_view kFile = "file://";
+  if (url.rfind(kFile, 0) == 0) {
+    std::ifstream in(url.substr(kFile.size()), std::ios::binary);
+    if (in) {
+      std::ostringstream body;
+      body << in.rdbuf();
+      return body.str();
+    }
+  }
+  engine::Debug::LogError("Fetch " + url + ": the page cannot wait for this address");
+  return std::nullopt;
+}
+#else
 namespace {
 
 size_t Append(char* data, size_t size, size_t count, void* user) {
@@ -39,5 +61,6 @@ std::optional<std::string> FetchUrl(const std::string& url, double timeoutSecond
   }
   return body;
 }
+#endif
 
 }  // namespace device

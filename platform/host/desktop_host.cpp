@@ -137,10 +137,15 @@ void DesktopHost::VideoClosed(bool watched) {
   if (watched) {
     // The SDK reports the reward on a thread of its own.
     Callback fromThread = options_.sendFromHostThread;
+#ifdef __EMSCRIPTEN__
+    // A page has no threads of its own: the reward takes the same way in from here.
+    if (fromThread) fromThread("onRewardVideoAdReward", std::nullopt);
+#else
     std::thread sdk([fromThread] {
       if (fromThread) fromThread("onRewardVideoAdReward", std::nullopt);
     });
     sdk.join();
+#endif
   }
   Send("onRewardVideoAdClose");
 }

@@ -1,15 +1,17 @@
 // A multicast listener of the native bridge: handlers are added and removed
 // from any thread, raised on the main thread.
 //
-// The handler list is an immutable snapshot behind an atomic shared pointer;
-// Add and Remove build a new list and swap it in by compare-and-swap, retrying
-// until the swap succeeds. Raise calls the handlers of the snapshot it loaded,
-// so a handler added or removed during a raise takes effect from the next one.
+// The handler list is an immutable snapshot behind a shared pointer that a
+// small lock guards (only while the pointer is read or swapped; handlers
+// never run under it). Add and Remove build a new list and swap it in. Raise
+// calls the handlers of the snapshot it took, so a handler added or removed
+// during a raise takes effect from the next one.
 #pragma once
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -43,15 +45,15 @@ class NativeEvent {
     Update([](List& list) { list.clear(); });
   }
   bool HasHandlers() const {
-    auto list = handlers_.load();
+    auto list = Load();
     return list && !list->empty();
   }
   int count() const {
-    auto list = handlers_.load();
+    auto list = Load();
     return list ? static_cast<int>(list->size()) : 0;
   }
   void Raise(Args... args) const {
-    auto list = handlers_.load();
+    auto list = Load();
     if (!list) return;
     for (const auto& entry : *list) entry.second(args...);
   }
@@ -59,17 +61,19 @@ class NativeEvent {
  private:
   using List = std::vector<std::pair<int, Handler>>;
 
+  std::shared_ptr<const List> Load() const {
+    std::lock_guard lock(mutex_);
+    return handlers_;
+  }
   template <class Edit>
   void Update(Edit edit) {
-    std::shared_ptr<const List> current = handlers_.load();
-    for (;;) {
-      auto next = current ? std::make_shared<List>(*current) : std::make_shared<List>();
-      edit(*next);
-      std::shared_ptr<const List> desired = std::move(next);
-      if (handlers_.compare_exchange_weak(current, desired)) return;
-    }
+    std::lock_guard lock(mutex_);
+    auto next = handlers_ ? std::make_shared<List>(*handlers_) : std::make_shared<List>();
+    edit(*next);
+    handlers_ = std::move(next);
   }
 
-  std::atomic<std::shared_ptr<const List>> handlers_;
+  mutable std::mutex mutex_;
+  std::shared_ptr<const List> handlers_;
   std::atomic<int> nextId_{1};
 };

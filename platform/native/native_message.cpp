@@ -1,4 +1,5 @@
 #include "platform/native/native_message.h"
+#include "engine/char_conv.h"
 
 #include <charconv>
 #include <cmath>
@@ -43,7 +44,7 @@ std::optional<int> ParseNativeInt(std::string_view text) {
   }
   if (text.empty() || text.front() == '+' || text.front() == '-') return std::nullopt;
   int64_t magnitude = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
+  auto [end, ec] = engine::from_chars(text.data(), text.data() + text.size(), magnitude);
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   const int64_t value = negative ? -magnitude : magnitude;
   if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
@@ -55,7 +56,7 @@ std::optional<float> ParseNativeFloat(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty() || text.front() == '+') return std::nullopt;
   float value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  auto [end, ec] = engine::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
   return value;
 }

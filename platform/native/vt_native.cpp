@@ -8,12 +8,18 @@
 #include "engine/run_state.h"
 #include "platform/native/native_action.h"
 #include "platform/native/vt_native_android.h"
+#include "platform/native/vt_native_h5.h"
 
 using A = VTNativeAction;
 namespace keys = native_keys;
 
 VTNative& VTNative::Instance() {
+#ifdef __EMSCRIPTEN__
+  // In a page: the web variant, whose transport the page's main fills.
+  static std::unique_ptr<VTNative> native = std::make_unique<VTNative_H5>();
+#else
   static std::unique_ptr<VTNative> native = std::make_unique<VTNative_Android>();
+#endif
   return *native;
 }
 

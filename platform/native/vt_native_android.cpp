@@ -31,7 +31,9 @@ void VTNative_Android::ResetRunFields() {
 }
 
 // The one bridge's fields belong to one run.
-TN_RUN_STATE("VTNative_Android", [] { VTNative_Android::Current().ResetRunFields(); });
+TN_RUN_STATE("VTNative_Android", [] {
+  if (auto* android = dynamic_cast<VTNative_Android*>(&VTNative::Instance())) android->ResetRunFields();
+});
 
 void VTNative_Android::CallAction_Void(int actiontype, const std::string& param) {
   if (onDropped) onDropped(actiontype, param);

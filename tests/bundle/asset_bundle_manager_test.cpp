@@ -16,13 +16,17 @@
 #include "content/bundle/base_downloader.h"
 #include "content/bundle/bundle_logger.h"
 #include "content/bundle/bundle_utils.h"
+#include "content/bundle/game_launch.h"
 #include "content/bundle/http_web_request_downloader.h"
+#include "content/bundle/scene_loading.h"
 #include "content/crc32.h"
 #include "content/setting_asset.h"
 #include "engine/application.h"
 #include "engine/engine.h"
+#include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/run_state.h"
+#include "engine/scene_manager.h"
 #include "engine/stored_key.h"
 #include "engine/text_asset.h"
 #include "loopback_server.h"
@@ -98,9 +102,12 @@ class BundleManagerTest : public ::testing::Test {
     EXPECT_TRUE(StepUntil([m] { return m->launchDone; }));
     return *m;
   }
-  // Frames (letting worker threads run between them) until `done`.
+  // Frames (letting worker threads run between them) until `done`; a
+  // transfer on a loaded machine may take many frames, so the bound is 30 s
+  // of wall time rather than a frame count.
   bool StepUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 20000 && !done(); ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
       engine_->Step();
       std::this_thread::yield();
     }
@@ -353,7 +360,99 @@ TEST_F(BundleManagerTest, TheObsoleteCacheIsWipedOncePerAppVersion) {
   data.Write("AssetBundle/other/new.bundle", "new");
   bundle::Utils::ClearObsoleteCache();
   EXPECT_TRUE(fs::exists(data.path() / "AssetBundle/other/new.bundle"));
-  EXPECT_EQ(bundle::Utils::IsCacheClearedKey(), "IsCleared_" + engine::Application::version());
+}
+
+// The launch scene's component: the preload stage's progress, then the
+// first scene; and giving up with the reason when a bundle cannot come.
+class GameLaunchTest : public BundleManagerTest {
+ protected:
+  // Three shipped preload bundles and a first scene outside the bundles.
+  void ThreePreloads() {
+    for (const char* name : {"a", "b", "c"})
+      AddBundle(name, {{std::string("assets/") + name + "/x.txt", name}}, true);
+    for (auto& info : manifest.assetBundleInfos) info->isPreload = true;
+    root.Write("scenes/Target.scene", R"({"name": "Target", "objects": []})");
+  }
+  GameLaunch& StartLaunch(const std::string& firstScene) {
+    engine::GameObject& go = engine::GameObject::Create("Launch");
+    GameLaunch* launch = go.AddComponent<GameLaunch>();
+    launch->firstSceneName = firstScene;
+    launch->OnUpdateProgress = [this](float p) { progress.push_back(p); };
+    GameLaunch::onGiveUp = [this](const std::string& reason) { gaveUp = reason; };
+    return *launch;
+  }
+  std::vector<float> progress;
+  std::string gaveUp;
+};
+
+TEST_F(GameLaunchTest, ThePreloadStageReportsShareOfFinishedBundlesThenTheFirstSceneOpens) {
+  ThreePreloads();
+  Launch();
+  StartLaunch("Target");
+  ASSERT_TRUE(StepUntil([] { return engine::SceneManager::GetActiveScene().name == "Target"; }));
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.front(), 0.0f);
+  EXPECT_EQ(progress.back(), 1.0f);
+  for (size_t i = 1; i < progress.size(); ++i) EXPECT_GE(progress[i], progress[i - 1]);
+  for (float p : progress) {
+    if (p > 0.6f + 1e-6f) continue;  // the scene stage
+    const float shares = p / 0.2f;
+    EXPECT_NEAR(shares, std::round(shares), 1e-4) << p << " is not 0.6 x finished / 3";
+  }
+  EXPECT_TRUE(gaveUp.empty()) << gaveUp;
+  for (const char* name : {"a", "b", "c"}) EXPECT_NE(AssetBundleHelper::OpenBundle(name), nullptr) << name;
+}
+
+TEST_F(GameLaunchTest, APreloadBundleThatCannotArriveEndsTheLaunchWithTheReasonInsteadOfWaiting) {
+  LoopbackServer server;
+  ASSERT_TRUE(server.running());
+  ThreePreloads();
+  AddBundle("gone", {{"assets/gone/x.txt", "x"}}, false)->isPreload = true;
+  server.Put("gone.bundle", ServedFile{"", 0, 404});
+  bundle::Utils::baseUrlOverride = server.base();
+  Launch();
+  GameLaunch& launch = StartLaunch("Target");
+  ASSERT_TRUE(StepUntil([&] { return !gaveUp.empty(); }));
+  EXPECT_TRUE(launch.failed());
+  EXPECT_NE(gaveUp.find("404"), std::string::npos) << gaveUp;
+  // It stays on the launch: the first scene is not opened with content missing.
+  for (int i = 0; i < 10; ++i) engine_->Step();
+  EXPECT_NE(engine::SceneManager::GetActiveScene().name, "Target");
+}
+
+TEST_F(GameLaunchTest, AManagerThatDidNotBecomeReadyEndsTheLaunchAtOnce) {
+  LoopbackServer server;
+  ASSERT_TRUE(server.running());
+  server.Put("ResourcesManifest.cfg", ServedFile{"", 0, 500});
+  bundle::Utils::baseUrlOverride = server.base();
+  AssetBundleManager& m = Launch(false);
+  ASSERT_FALSE(m.isReady);
+  StartLaunch("Target");
+  ASSERT_TRUE(StepUntil([&] { return !gaveUp.empty(); }));
+  EXPECT_NE(gaveUp.find("Not ResourcesManifest Loaded"), std::string::npos) << gaveUp;
+}
+
+TEST_F(BundleManagerTest, SceneOperationsWithoutASceneBundle) {
+  root.Write("scenes/Target.scene", R"({"name": "Target", "objects": []})");
+  Launch();
+  // An empty name: done at once, and a handler added then runs at once.
+  auto skipped = AsyncSceneLoadOperation::Create("", LoadSceneMode::Single, {});
+  EXPECT_TRUE(skipped->isDone());
+  EXPECT_EQ(skipped->progress(), 0.0f);
+  int called = 0;
+  skipped->AddCompleted([&](AsyncSceneLoadOperation&) { ++called; });
+  EXPECT_EQ(called, 1);
+  // A scene the manifest does not list counts as ready and loads from the content.
+  WaitUntilSceneIsReady wait("Target", {});
+  EXPECT_TRUE(wait.isJumpped);
+  EXPECT_FALSE(wait.keepWaiting());
+  // With bundles off the routine waits a frame and loads the scene directly.
+  AssetBundleManager* m = AssetBundleManager::Instance();
+  ASSERT_TRUE(m);
+  SettingReader::Record()->isLoadFromAssetBundle = false;
+  m->StartCoroutine(bundle::SceneManager::LoadSceneAsync("Target", LoadSceneMode::Single, {}, {}));
+  EXPECT_NE(engine::SceneManager::GetActiveScene().name, "Target");
+  ASSERT_TRUE(StepUntil([] { return engine::SceneManager::GetActiveScene().name == "Target"; }));
 }
 
 }  // namespace

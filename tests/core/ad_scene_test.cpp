@@ -18,8 +18,11 @@
 #include "core/core_components.h"
 #include "core/shoes_box.h"
 #include "core/ui_event.h"
+#include "engine/camera.h"
+#include "engine/collider.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/run_state.h"
 #include "engine/scene_manager.h"
@@ -239,6 +242,51 @@ TEST_F(AdCloset, DraggingOverTheOpenShelfDropsInAShoeBoxThatTakesItsBasketObject
   // Tapping the basket again lets it go: drags place nothing more.
   Tap(*Basket().uiEvent);
   EXPECT_EQ(controller->curBasket.get(), nullptr);
+}
+
+// The same through the screen, as a person plays it: a tap on the shelf in
+// the picture, a tap on the basket in the row at the bottom, and a drag
+// over the shelf's floor.
+TEST_F(AdCloset, TapsAndADragOnTheScreenStackShoeBoxesOnAShelf) {
+  using engine::Vector2;
+  using engine::Vector3;
+  auto screen = [](const engine::Camera& cam, Vector3 world) {
+    const Vector3 p = cam.WorldToScreenPoint(world);
+    return Vector2(p.x, p.y);
+  };
+  auto tap = [&](Vector2 p) {
+    engine::Input::InjectPointerDown(p);
+    e().Step();
+    engine::Input::InjectPointerUp(p);
+    e().Step();
+  };
+  AdTestWardrobe& w = Wardrobe(0);
+  ASSERT_TRUE(w.eventCollider);
+  auto* box = w.eventCollider->GetComponent<engine::BoxCollider>();
+  ASSERT_TRUE(box);
+  tap(screen(*controller->camera, box->bounds().center));
+  ASSERT_EQ(controller->curWardrobe.get(), &w);
+  Settle();
+
+  // The row's camera draws into the texture that the image at the bottom
+  // shows at its own size: its pixels are the screen's.
+  tap(screen(*controller->basketController->basketCamera, Basket().collider->bounds().center));
+  ASSERT_EQ(controller->curBasket.get(), &Basket());
+  Settle(0.6);
+
+  const Vector3 floor = w.transform().TransformPoint(w.cubes[0][0][1]->pos - Vector3(0, 0.45f, 0));
+  const Vector2 at = screen(*controller->camera, floor);
+  engine::Input::InjectPointerDown(at);
+  e().Step();
+  for (int i = 1; i <= 6; ++i) {
+    engine::Input::InjectPointerMove(at + Vector2(0, 3.0f * static_cast<float>(i)));
+    e().Step();
+  }
+  engine::Input::InjectPointerUp(at + Vector2(0, 18));
+  Settle(0.5);
+  ASSERT_GE(w.items.size(), 1u);
+  EXPECT_EQ(Basket().LastCount, 8 - static_cast<int>(w.items.size()));
+  for (const auto& item : w.items) EXPECT_TRUE(dynamic_cast<ShoesBox*>(item.get()));
 }
 
 // The scene's shoe box replaced by the game's own item of that kind (not a

@@ -105,6 +105,23 @@ TEST_F(PlacingTest, DraggingAlongARailFillsItsSlotsOneByOne) {
   EXPECT_EQ(basket.LastCount, 1);
 }
 
+// The guidance's lessons wait for a placement on a rail (and on a shelf);
+// a drawer's placements are no lesson's.
+TEST_F(PlacingTest, RailPlacementsAreToldToTheGuidanceAndDrawerOnesAreNot) {
+  UseGameManager();
+  auto& rail = MakeWardrobe<ArrayedWardrobe>("rail", Size(5, 2, 3), Size(1, 2, 3));
+  Open(rail, ItemType::Dress, 6);
+  DragOver(rail, rail.gameObject(), {-2.0f, 0, 1.5f}, kBack);
+  DragOver(rail, rail.gameObject(), {-2.0f, 0, 1.5f}, kBack);  // the slot is taken now
+  DragOver(rail, rail.gameObject(), {-1.0f, 0, 1.5f}, kBack);
+  EXPECT_EQ(gm.Count("GuidedPlacement:Arrayed"), 2);
+
+  auto& drawer = MakeWardrobe<CelledWardrobe>("drawer", Size(3, 3, 1), Size(1, 1, 1));
+  Open(drawer, ItemType::Roll, 2);
+  ASSERT_NE(drawer.TryToPlaceObj({0, 0.5f, 0}), nullptr);
+  EXPECT_EQ(gm.Count("GuidedPlacement:Arrayed") + gm.Count("GuidedPlacement:Stacked"), 2);
+}
+
 TEST_F(PlacingTest, ASlotTooSmallForTheItemShowsTheGhostThere) {
   auto& rail = MakeWardrobe<ArrayedWardrobe>("rail", Size(5, 2, 3), Size(1, 2, 3), {10, 0, 0});
   ItemBasket& basket = Open(rail, ItemType::Box, 2);  // Height 4 > slot height 3

@@ -35,8 +35,6 @@ namespace basket_test {
 class BasketGameManager : public IGameManager {
  public:
   std::vector<std::string> calls;
-  bool needGuide = false;
-  GuideStep step = GuideStep::None;
   int32_t level = 1;
   bool inTask = false;
   int32_t taskType = 0;
@@ -61,28 +59,25 @@ class BasketGameManager : public IGameManager {
   }
   void ChangeProgress(float value) override { calls.push_back("ChangeProgress:" + std::to_string(value)); }
   void ShowEncourage() override { calls.push_back("ShowEncourage"); }
-  bool NeedGuide() const override { return needGuide; }
-  GuideStep Step() const override { return step; }
-  void SetStep(GuideStep s) override {
-    calls.push_back(std::string("SetStep:") + ToString(s));
-    step = s;
+  // The guidance's hooks are noted; these are their answers.
+  bool rowArrivedTaken = false;  // GuidedRowArrived: the guidance chose the open baskets
+  bool keepsArrows = false;      // GuideKeepsArrows
+  bool GuidedRowArrived(BasketController&) override {
+    calls.push_back("GuidedRowArrived");
+    return rowArrivedTaken;
   }
-  void HideFinger() override { calls.push_back("HideFinger"); }
-  void FingerClick(bool, engine::Vector2 pos, float, bool, bool) override {
-    calls.push_back("FingerClick:" + Point(pos));
+  void GuidedBasketTap(BasketController& r, int index) override {
+    calls.push_back("GuidedBasketTap:" + std::to_string(index));
+    if (onBasketTap) onBasketTap(r);
   }
-  void FingerClickAndMove(bool, engine::Vector2 start, engine::Vector2 end, float, float, bool,
-                          bool) override {
-    calls.push_back("FingerClickAndMove:" + Point(start) + ">" + Point(end));
+  bool GuideKeepsArrows() const override { return keepsArrows; }
+  void GuidedRowDrag(BasketController&) override { calls.push_back("GuidedRowDrag"); }
+  void GuidedRowShift(BasketController&) override { calls.push_back("GuidedRowShift"); }
+  void GuidedPlacement(PlacedIn rule) override {
+    calls.push_back(rule == PlacedIn::Arrayed ? "GuidedPlacement:Arrayed" : "GuidedPlacement:Stacked");
   }
-  void SetNeedGuide(bool value) override {
-    calls.push_back(std::string("SetNeedGuide:") + (value ? "1" : "0"));
-    needGuide = value;
-  }
-  void ShowRestart(bool value) override {
-    calls.push_back(std::string("ShowRestart:") + (value ? "1" : "0"));
-  }
-  void MarkEndTutorial(int32_t lvl) override { calls.push_back("MarkEndTutorial:" + std::to_string(lvl)); }
+  // Run inside GuidedBasketTap (what a guidance would do there).
+  std::function<void(BasketController&)> onBasketTap;
   bool IsSoundPlaying(const std::string&) const override { return soundPlaying; }
   bool InTask() const override { return inTask; }
   int32_t TaskType() const override { return taskType; }
@@ -103,11 +98,6 @@ class BasketGameManager : public IGameManager {
   bool PrincessPopupOpen() const override { return princessPopup; }
   bool IsAdsRemoved() const override { return adsRemoved; }
   bool IsAdsReallyVisible() const override { return banner; }
-
- private:
-  static std::string Point(engine::Vector2 p) {
-    return std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
-  }
 };
 
 inline ItemsStoreTemplate Offer(std::string item, int32_t type, std::string replace) {

@@ -254,94 +254,61 @@ TEST_F(BasketRowTest, ArrowsPointAtTheBasketsOfTheGivenKinds) {
 
 // ---------------------------------------------------------------- guidance
 
-TEST_F(BasketRowTest, GuidedTapsEndTheirStepOnlyOnTheMarkedBaskets) {
-  struct Case {
-    GuideStep step;
-    size_t basket;
-    const char* next;  // "" when the step stays
-  };
-  const Case cases[] = {
-      {GuideStep::Step2, 0, "SetStep:Step3"},
-      {GuideStep::Step6, 0, ""},
-      {GuideStep::Step6, 2, "SetStep:Step7"},
-  };
-  UseGameManager();
-  gm.needGuide = true;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(ToString(c.step)) + " basket " + std::to_string(c.basket));
-    gm.calls.clear();
-    gm.step = c.step;
-    MakeRow(kThree);  // moving in opens the first basket at Step2, shows the guide arrows at Step6
-    engine::LogCapture log;
-    Tap(Basket(c.basket));
-    EXPECT_TRUE(Basket(c.basket).select) << "the tapped basket is selected either way";
-    const bool ends = *c.next != '\0';
-    EXPECT_EQ(gm.Count(c.next), ends ? 1 : 0);
-    EXPECT_EQ(log.Count("结束新手引导步骤:"), ends ? 1 : 0);
-    EXPECT_EQ(Blocked(), std::vector<bool>(3, ends));
-    if (c.step == GuideStep::Step6) {
-      EXPECT_EQ(Arrows(), (std::vector<bool>{false, !ends, !ends}));
-    }
-    engine::DestroyImmediate(&row->gameObject());
-  }
-}
+// The row tells the guidance what the player did and leaves the lesson to
+// it; what the lesson makes of it is the guidance's own (tests/game).
 
-TEST_F(BasketRowTest, MovingInDuringGuidanceOpensOnlyWhatTheStepNeeds) {
-  struct Case {
-    const char* name;
-    GuideStep step;
-    int32_t level;
-    bool banner;
-    std::vector<bool> blocked;
-    const char* finger;  // "" for none
-  };
-  const Case cases[] = {
-      {"step 2", GuideStep::Step2, 1, false, {false, true, true}, "FingerClick:-75,-999"},
-      {"step 2, banner", GuideStep::Step2, 1, true, {false, true, true}, "FingerClick:-75,-750"},
-      {"step 4", GuideStep::Step4, 1, false, {true, true, true}, ""},
-      {"step 6", GuideStep::Step6, 1, false, {false, false, false}, ""},
-      {"level 2 step 10",
-       GuideStep::Step10,
-       2,
-       false,
-       {false, false, false},
-       "FingerClickAndMove:-125,-950>500,-950"},
-  };
+TEST_F(BasketRowTest, ATapTellsTheGuidanceTheBasketsPlaceBeforeSelectingIt) {
   UseGameManager();
-  gm.needGuide = true;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    gm.calls.clear();
-    gm.step = c.step;
-    gm.level = c.level;
-    gm.banner = c.banner;
-    MakeRow(kThree);
-    EXPECT_EQ(Blocked(), c.blocked);
-    if (*c.finger) {
-      EXPECT_EQ(gm.Count(c.finger), 1);
-    }
-    EXPECT_EQ(Arrows(), (std::vector<bool>{false, c.step == GuideStep::Step6, c.step == GuideStep::Step6}));
-    engine::DestroyImmediate(&row->gameObject());
-  }
-}
-
-TEST_F(BasketRowTest, TheFirstSwipeOfLevelTwoEndsTheGuidance) {
-  UseGameManager();
-  gm.needGuide = true;
-  gm.level = 2;
-  gm.step = GuideStep::Step10;
-  engine::PlayerPrefs::SetInt(kIsOpenLog.key, 1);
   MakeRow(kThree);
-  engine::LogCapture log;
+  bool selectedBefore = true;
+  gm.onBasketTap = [&](BasketController& r) { selectedBefore = r.select.get() != nullptr; };
+  Tap(Basket(2));
+  EXPECT_EQ(gm.Count("GuidedBasketTap:2"), 1);
+  EXPECT_FALSE(selectedBefore) << "the guidance hears of the tap before the basket is selected";
+  EXPECT_TRUE(Basket(2).select);
+  Tap(Basket(0));
+  EXPECT_EQ(gm.Count("GuidedBasketTap:0"), 1);
+}
+
+TEST_F(BasketRowTest, ATapKeepsTheArrowsOnlyWhileTheGuidanceWantsThem) {
+  UseGameManager();
+  for (const bool keep : {true, false}) {
+    SCOPED_TRACE(keep ? "kept" : "hidden");
+    BasketController& r = MakeRow(kThree);
+    r.ShowGuideArrow();
+    gm.keepsArrows = keep;
+    Tap(Basket(0));
+    EXPECT_EQ(Arrows(), (std::vector<bool>{false, keep, keep}));
+    engine::DestroyImmediate(&r.gameObject());
+  }
+}
+
+TEST_F(BasketRowTest, MovingInOpensTheBasketsUnlessTheGuidanceChoseThem) {
+  UseGameManager();
+  for (const bool taken : {false, true}) {
+    SCOPED_TRACE(taken ? "the guidance chose" : "no lesson");
+    gm.calls.clear();
+    gm.rowArrivedTaken = taken;
+    BasketController& r = MakeRow(kThree);  // moves in
+    EXPECT_EQ(gm.Count("GuidedRowArrived"), 1);
+    EXPECT_EQ(Blocked(), std::vector<bool>(3, taken));
+    engine::DestroyImmediate(&r.gameObject());
+  }
+}
+
+TEST_F(BasketRowTest, EveryDragOfTheRowAndEveryBannerMoveIsToldToTheGuidance) {
+  UseGameManager();
+  BasketController& r = MakeRow(kThree);
   Drag(Basket(1), 60);
-  EXPECT_TRUE(log.Contains("结束新手引导步骤:Step10"));
-  EXPECT_FALSE(gm.needGuide);
-  EXPECT_EQ(gm.Count("HideFinger"), 1);
-  EXPECT_EQ(gm.Count("ShowRestart:1"), 1);
-  EXPECT_EQ(gm.Count("MarkEndTutorial:-100"), 1);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt(kNoviceGuidance.key), 1);
+  EXPECT_GE(gm.Count("GuidedRowDrag"), 1);
+  const int drags = gm.Count("GuidedRowDrag");
   Drag(Basket(1), -60);
-  EXPECT_EQ(gm.Count("MarkEndTutorial:-100"), 1) << "only the first swipe";
+  EXPECT_GT(gm.Count("GuidedRowDrag"), drags);
+  EXPECT_EQ(gm.Count("GuidedRowShift"), 0);
+  gm.banner = true;
+  e().RunFrames(16);
+  ExpectLocalZ(r, 7);
+  EXPECT_EQ(gm.Count("GuidedRowShift"), 1);
 }
 
 TEST_F(BasketRowTest, DuringABasketTaskTheRowLeavesTheBasketsRelaysAlone) {

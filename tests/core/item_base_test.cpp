@@ -166,16 +166,15 @@ TEST_F(ItemBaseTest, CheckRevertDestroysOnlySentBackItems) {
   EXPECT_TRUE(b);
 }
 
-TEST_F(ItemBaseTest, GuidedSendingBackEndsStepNine) {
-  BuildLevel(1, 1, 1, {1, 1, 1});
-  ItemBase* item = DragFloor(0, 0)->GetComponent<ItemBase>();
-  gm.needGuide = true;
-  gm.step = GuideStep::Step9;
-  engine::LogCapture log;
-  item->RevertToBasket();
-  EXPECT_TRUE(log.Contains("结束新手引导步骤:Step9"));
-  EXPECT_EQ(gm.fingerHidden, 1);
-  EXPECT_EQ(gm.steps, (std::vector<GuideStep>{GuideStep::Step10}));
+TEST_F(ItemBaseTest, SendingBackIsToldToTheGuidanceOncePerItem) {
+  BuildLevel(1, 2, 1, {1, 1, 1});
+  ItemBase* a = DragFloor(0, 0)->GetComponent<ItemBase>();
+  ItemBase* b = DragFloor(0, 1)->GetComponent<ItemBase>();
+  EXPECT_EQ(gm.sendBacks, 0) << "placing is not sending back";
+  a->RevertToBasket();
+  EXPECT_EQ(gm.sendBacks, 1);
+  b->RevertToBasket();
+  EXPECT_EQ(gm.sendBacks, 2);
 }
 
 TEST_F(ItemBaseTest, TopCellsAreTheTopLayerInListOrder) {

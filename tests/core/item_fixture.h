@@ -29,25 +29,19 @@ class RecordingGameManager : public IGameManager {
   std::vector<float> progress;
   std::vector<std::string> sounds;
   std::vector<int32_t> haptics;
-  std::vector<GuideStep> steps;
   int encouragements = 0;
-  int fingerHidden = 0;
   bool soundAllowed = true;
-  bool needGuide = false;
-  GuideStep step = GuideStep::None;
+  // What the guidance was told: placements by rule, items sent back.
+  std::vector<PlacedIn> placements;
+  int sendBacks = 0;
 
   void ChangeProgress(float value) override { progress.push_back(value); }
   void ShowEncourage() override { ++encouragements; }
   bool CanPlaySound() override { return soundAllowed; }
   void PlaySound(const std::string& key) override { sounds.push_back(key); }
   void TouchFeedback(int32_t strength) override { haptics.push_back(strength); }
-  bool NeedGuide() const override { return needGuide; }
-  GuideStep Step() const override { return step; }
-  void SetStep(GuideStep s) override {
-    steps.push_back(s);
-    step = s;
-  }
-  void HideFinger() override { ++fingerHidden; }
+  void GuidedPlacement(PlacedIn rule) override { placements.push_back(rule); }
+  void GuidedSendBack() override { ++sendBacks; }
 };
 
 struct Footprint {

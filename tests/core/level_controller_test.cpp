@@ -161,10 +161,9 @@ TEST_F(LevelCameraTest, ArrivingOffersRevertForAFilledWardrobeAndHidesItsHideLis
   EXPECT_FALSE(hidden.activeSelf());
 }
 
-TEST_F(LevelCameraTest, EarlyGuidanceOffersNoButtonsOnArrival) {
+TEST_F(LevelCameraTest, NoButtonsOnArrivalWhileTheGuidanceHoldsThem) {
   UseGameManager();
-  gm.needGuide = true;
-  gm.step = GuideStep::Step3;
+  gm.holdsButtons = true;
   level.state = LevelState::Idle;
   WardrobeBase& w = Wardrobe(level, 1);
   PlaceItem(w, {w.Cube(0, 0, 0)});
@@ -192,42 +191,16 @@ TEST_F(LevelCameraTest, CurrentWardrobeAndItsRelatedOnesAloneTakeInput) {
 
 // ---------------------------------------------------------------- guidance in Idle
 
-TEST_F(LevelCameraTest, EnteringIdleUnderGuidanceEnablesOnlyTheGuidedWardrobe) {
-  struct Case {
-    bool guide;
-    GuideStep step;
-    int levelNumber;
-    bool firstBefore;           // the first wardrobe was tappable before
-    bool first, second, third;  // tappable afterwards
-    const char* finger;         // the guide hand's tap, or ""
-  };
-  const Case cases[] = {
-      {true, GuideStep::Step1, 1, false, true, false, false, "FingerClick:180,250"},
-      {true, GuideStep::Step5, 1, true, false, true, false, "FingerClick:180,-450"},
-      {true, GuideStep::Step3, 1, false, false, false, false, ""},
-      {true, GuideStep::Step10, 2, false, false, false, false, ""},  // level 2 waits for the row swipe
-      {true, GuideStep::Step10, 1, false, true, true, true, ""},
-      {false, GuideStep::None, 1, false, true, true, true, ""},
-  };
+TEST_F(LevelCameraTest, EnteringIdleOpensEveryWardrobeUnlessTheGuidanceChoseThem) {
   UseGameManager();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(ToString(c.step)) + " level " + std::to_string(c.levelNumber));
+  for (const bool taken : {false, true}) {
+    SCOPED_TRACE(taken ? "the guidance chose" : "no lesson");
     level.BlockAllWardrobes(false);
-    Wardrobe(level, 1).BlockRaycast(c.firstBefore);
-    Wardrobe(level, 1).BlockEvent(c.firstBefore);
     gm.calls.clear();
-    gm.needGuide = c.guide;
-    gm.step = c.step;
-    gm.level = c.levelNumber;
+    gm.idleTaken = taken;
     level.SetState(LevelState::Idle);
-    EXPECT_EQ(Tappable(Wardrobe(level, 1)), c.first);
-    EXPECT_EQ(Tappable(Wardrobe(level, 2)), c.second);
-    EXPECT_EQ(Tappable(Wardrobe(level, 3)), c.third);
-    const int taps = gm.Count("FingerClick:180,250") + gm.Count("FingerClick:180,-450");
-    EXPECT_EQ(taps, *c.finger ? 1 : 0);
-    if (*c.finger) {
-      EXPECT_EQ(gm.Count(c.finger), 1);
-    }
+    EXPECT_EQ(gm.Count("GuidedIdle"), 1);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(Tappable(Wardrobe(level, i)), !taken) << "wardrobe " << i;
   }
 }
 

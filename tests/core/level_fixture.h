@@ -28,9 +28,11 @@ namespace level_fixture {
 class RecordingGameManager : public IGameManager {
  public:
   std::vector<std::string> calls;
-  bool needGuide = false;
-  GuideStep step = GuideStep::None;
   int32_t level = 1;
+  // The guidance's answers: it holds the level's buttons back; it chose the
+  // wardrobes that take input in the closet view.
+  bool holdsButtons = false;
+  bool idleTaken = false;
 
   int Count(std::string_view call) const {
     int n = 0;
@@ -49,16 +51,12 @@ class RecordingGameManager : public IGameManager {
     calls.push_back("ShowCashParticle:" + std::to_string(cash) + ":" + par);
   }
   void PlaySound(const std::string& key) override { calls.push_back("PlaySound:" + key); }
-  bool NeedGuide() const override { return needGuide; }
-  GuideStep Step() const override { return step; }
-  void SetStep(GuideStep s) override {
-    calls.push_back(std::string("SetStep:") + ToString(s));
-    step = s;
+  bool GuideHoldsButtons() const override { return holdsButtons; }
+  bool GuidedIdle(LevelController&) override {
+    calls.push_back("GuidedIdle");
+    return idleTaken;
   }
-  void FingerClick(bool, engine::Vector2 pos, float, bool, bool) override {
-    calls.push_back("FingerClick:" + std::to_string(static_cast<int>(pos.x)) + "," +
-                    std::to_string(static_cast<int>(pos.y)));
-  }
+  void GuidedWardrobeTap() override { calls.push_back("GuidedWardrobeTap"); }
 
  private:
   void Note(const char* name, bool value) { calls.push_back(std::string(name) + (value ? ":1" : ":0")); }

@@ -334,14 +334,14 @@ TEST_F(StackedWardrobeTest, MissingItemTemplateIsLoggedAndLeavesTheCellsFree) {
   EXPECT_FALSE(controller->AnimReverse);
 }
 
-TEST_F(StackedWardrobeTest, GuidedPlacementEndsStepSeven) {
+TEST_F(StackedWardrobeTest, EachPlacementIsToldToTheGuidanceAsAStackedOne) {
   BuildLevel(2, 1, 1, {1, 1, 1});
-  gm.needGuide = true;
-  gm.step = GuideStep::Step7;
-  engine::LogCapture log;
   ASSERT_NE(DragFloor(0, 0), nullptr);
-  EXPECT_TRUE(log.Contains("结束新手引导步骤:Step7"));
-  EXPECT_EQ(gm.steps, (std::vector<GuideStep>{GuideStep::Step8}));
+  EXPECT_EQ(gm.placements, (std::vector<PlacedIn>{PlacedIn::Stacked}));
+  ASSERT_NE(DragFloor(1, 0), nullptr);
+  EXPECT_EQ(gm.placements.size(), 2u);
+  EXPECT_EQ(DragFloor(1, 0), nullptr) << "full";
+  EXPECT_EQ(gm.placements.size(), 2u) << "a drag that places nothing is no placement";
 }
 
 // ---------------------------------------------------------------- encouragement

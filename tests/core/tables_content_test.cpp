@@ -3,6 +3,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/config_tables.h"
 #include "core/item_type.h"
@@ -85,12 +86,16 @@ TEST_F(TablesContentTest, EveryOfferNamesAKindAndOneOfItsSkins) {
   }
 }
 
-TEST_F(TablesContentTest, EveryLevelHasABasketRow) {
+TEST_F(TablesContentTest, EveryLevelHasABasketRowAndAFewLaterLevelsABasketTask) {
+  std::vector<int> tasked;
   for (int level = 1; level <= 30; ++level) {
     auto row = BasketTemplateData::Instance()->Tem("level" + std::to_string(level));
     ASSERT_NE(row, nullptr) << level;
-    EXPECT_GT(row->TaskTime, 0) << level;
+    EXPECT_GE(row->TaskTime, 0) << level;
+    if (row->TaskTime > 0) tasked.push_back(level);
   }
+  // The guided first levels carry none.
+  EXPECT_EQ(tasked, (std::vector<int>{8, 16, 20, 26}));
 }
 
 TEST_F(TablesContentTest, SoundsTheGamePlaysHaveRows) {

@@ -287,12 +287,11 @@ TEST_F(WardrobeGridTest, AddItemOffersRevertOutsideEarlyGuidance) {
   w.AddItem(*item);
   EXPECT_EQ(gm.Count("ShowRevert:1"), 1);
 
-  gm.needGuide = true;
-  gm.step = GuideStep::Step7;
+  gm.holdsButtons = true;
   w.AddItem(*item);
   EXPECT_EQ(gm.Count("ShowRevert:1"), 1);
   EXPECT_TRUE(log.Contains("DO nothing"));
-  gm.step = GuideStep::Step10;
+  gm.holdsButtons = false;
   w.AddItem(*item);
   EXPECT_EQ(gm.Count("ShowRevert:1"), 2);
   EXPECT_EQ(w.items.size(), 3u);
@@ -399,11 +398,8 @@ TEST_F(WardrobeRevertTest, PointerDownAndUpRestartTheRunHereAndOnRelatedWardrobe
   EXPECT_EQ(other.dir, Vector3::one());
 }
 
-TEST_F(WardrobeRevertTest, TapInIdleOpensTheWardrobeAndEndsTheGuideStep) {
+TEST_F(WardrobeRevertTest, TapInIdleOpensTheWardrobeAndTellsTheGuidance) {
   UseGameManager();
-  gm.needGuide = true;
-  gm.step = GuideStep::Step1;
-  LogCapture log;
   level.curWardrobe = nullptr;
   level.state = LevelState::Idle;
   PointerEventData data = PointerOver(&w.gameObject());
@@ -412,8 +408,7 @@ TEST_F(WardrobeRevertTest, TapInIdleOpensTheWardrobeAndEndsTheGuideStep) {
   EXPECT_EQ(level.curWardrobe.get(), &w);
   EXPECT_FALSE(w.eventCollider->activeSelf());
   EXPECT_FALSE(other.eventCollider->activeSelf());
-  EXPECT_TRUE(log.Contains("结束新手引导步骤:Step1"));
-  EXPECT_EQ(gm.step, GuideStep::Step2);
+  EXPECT_EQ(gm.Count("GuidedWardrobeTap"), 1);
 
   // While the camera moves, another tap does nothing.
   other.OnPointerClick(data, other.gameObject());

@@ -59,6 +59,13 @@ TEST(E2EBoot, OfflineTheGameStartsWithTheDefaultsAndTheBotPlaysTwoLevels) {
   const Records5 first(records.begin(), records.begin() + 5);
   const Records5 expected = {{2000, 0}, {2017, 0}, {2018, 0}, {2008, 1}, {2019, 1}};
   EXPECT_EQ(first, expected);
+  // Each record in its wire form: every key in order, nulls, doubles with ".0".
+  std::ifstream in(data.path() / "analytics.jsonl");
+  std::string appOpen;
+  std::getline(in, appOpen);
+  EXPECT_EQ(
+      appOpen,
+      R"({"eventCode":2000,"currentGameLevel":0,"currentGameLevelCompleteness":0.0,"currentGameLevelTimeConsuming":0,"currentGameLevelSkip":0,"adFormat":null,"engineAdPlacementId":null,"engineAdPlacementName":null,"adPrice":0.0,"adNetworkId":null,"adNetworkPlacementId":null,"virtualCurrency":0.0,"virtualPropsCode":null,"currentBundle":"","adNetworkName":"","maxSdkName":"AppLovinMAX","gameVersionCode":"","gameName":"Lumora_GooglePlay"})");
 }
 
 TEST(E2EBoot, OfflineWithEveryVideoFailingTheAutoPlayerStillFinishesThreeLevels) {

@@ -12,6 +12,7 @@
 
 #include "e2e/bundle_server_process.h"
 #include "e2e/game_process.h"
+#include "engine/texture.h"
 
 namespace fs = std::filesystem;
 
@@ -150,6 +151,41 @@ TEST_F(E2EBundles, WithoutAContentServerTheLaunchExitsWithFiveAndSaysWhy) {
   EXPECT_EQ(run.exitCode, 5) << run.output;
   EXPECT_TRUE(run.Has("The game content could not be loaded")) << run.output;
   EXPECT_TRUE(run.Has("ResourcesManifest.cfg")) << run.output;
+}
+
+bool Near(engine::Color32 a, engine::Color32 b, int tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
+}
+
+TEST_F(E2EBundles, TheLaunchScreenShowsTheTitleAndTheEmptyBarWhileTheContentIsComing) {
+  e2e::BundleServerProcess server(served());
+  ASSERT_FALSE(server.url().empty()) << server.Stop();
+  e2e::TempDir data("launch-shot");
+  const fs::path png = data.path() / "launch.png";
+  // The first frame of the launch scene: nothing has arrived yet.
+  const e2e::GameRun run = RunBundled(data.path() / "data", server.url(),
+                                      "--size 270x540 --screenshot-at 0 --screenshot '" + png.string() + "'");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::shared_ptr<engine::Texture2D> shot = engine::Texture2D::FromFile(png.string());
+  ASSERT_TRUE(shot) << "no PNG written";
+  ASSERT_EQ(shot->width(), 270);
+  ASSERT_EQ(shot->height(), 540);
+
+  const engine::Color32 background{250, 237, 214, 255};
+  EXPECT_TRUE(Near(shot->GetPixel32(4, 4), background, 6));
+  EXPECT_TRUE(Near(shot->GetPixel32(265, 535), background, 6));
+  // The title: dark letters around 64 % of the height (rows count from the bottom).
+  int letters = 0;
+  for (int y = 330; y < 365; ++y)
+    for (int x = 60; x < 210; ++x) letters += shot->GetPixel32(x, y).r < 160;
+  EXPECT_GT(letters, 100) << "no title";
+  // The bar: 200 px wide around the middle, 40 % of the way up, its track
+  // showing from end to end (the fill has not started).
+  const engine::Color32 track{199, 173, 148, 255};
+  for (int x : {40, 135, 230}) EXPECT_TRUE(Near(shot->GetPixel32(x, 220), track, 12)) << "x " << x;
+  EXPECT_TRUE(Near(shot->GetPixel32(135, 240), background, 6)) << "the bar is thicker than it should be";
+  EXPECT_TRUE(Near(shot->GetPixel32(20, 220), background, 6)) << "the bar is wider than it should be";
 }
 
 }  // namespace

@@ -137,17 +137,19 @@ INSTANTIATE_TEST_SUITE_P(Buttons, E2EFinishButton,
                                            ButtonCase{"next", "Next", 0.55, 0.75, false}),
                          [](const auto& info) { return info.param.mode; });
 
+// Level 3: the guided first levels do not offer restart.
 TEST(E2EGameFlow, AfterRestartTheLevelWaitsForATapAndIsPlayedAgain) {
   TempDir data("restart");
+  e2e::StoreInts(data.path(), {{kPlayerLevel.key, 3}});
   const GameRun run = RunGame(data.path(), "--scene GameScene --bot --bot-restart");
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_TRUE(run.Has("Bot: level1: pressing Restart after the first stroke")) << run.output;
+  EXPECT_TRUE(run.Has("Bot: level3: pressing Restart after the first stroke")) << run.output;
   // Once for the first start of the run, once after the restart.
-  EXPECT_EQ(run.Count("Bot: level1 waits for a tap to start"), 2) << run.output;
-  EXPECT_FALSE(run.Has("Bot: level1 started by itself")) << run.output;
+  EXPECT_EQ(run.Count("Bot: level3 waits for a tap to start"), 2) << run.output;
+  EXPECT_FALSE(run.Has("Bot: level3 started by itself")) << run.output;
   // The restart does not advance the level; finishing it does.
-  EXPECT_EQ(StoredInt(data.path(), kPlayerLevel.key), 2);
-  EXPECT_EQ(run.Count("Bot: level1 started: title \"LEVEL 1\", cash \"200\", stars 000"), 2) << run.output;
+  EXPECT_EQ(StoredInt(data.path(), kPlayerLevel.key), 4);
+  EXPECT_EQ(run.Count("Bot: level3 started: title \"LEVEL 3\", cash \"200\", stars 000"), 2) << run.output;
 }
 
 TEST(E2EGameFlow, AfterTheSuccessScreenTheNextLevelStartsByItself) {

@@ -1,4 +1,5 @@
-// Revert mode played from the outside: in level 1 the auto-player fills
+// Revert mode played from the outside: in level 3 (the first without
+// guidance, whose lesson has a revert step of its own) the auto-player fills
 // until the first star lights, presses revert, drags over the items it
 // placed last until that star goes out, leaves revert mode, places them
 // again and finishes the level. The stars on the HUD bar must follow the
@@ -38,10 +39,11 @@ size_t Where(const GameRun& run, const std::string& fragment) { return run.outpu
 
 TEST(E2ERevert, TheFirstStarGoesOutWhenItemsAreSentBackAndLightsAgainWhenTheyReturn) {
   TempDir data("revert");
+  e2e::StoreInts(data.path(), {{kPlayerLevel.key, 3}, {kFirstAward.key, 1}});
   const GameRun run = RunGame(data.path(), "--scene GameScene --bot --bot-revert");
   ASSERT_EQ(run.exitCode, 0) << run.output;
 
-  const std::vector<StarChange> changes = StarChanges(run, "level1");
+  const std::vector<StarChange> changes = StarChanges(run, "level3");
   std::vector<std::string> order;
   for (const StarChange& c : changes) order.push_back(c.stars);
   ASSERT_EQ(order, (std::vector<std::string>{"100", "000", "100", "110", "111"})) << run.output;
@@ -52,11 +54,11 @@ TEST(E2ERevert, TheFirstStarGoesOutWhenItemsAreSentBackAndLightsAgainWhenTheyRet
 
   // The star went out by the drag in revert mode, with the next button, and
   // came back once the items were placed again.
-  const size_t into = Where(run, "Bot: level1: the first star is lit at");
-  const size_t shown = Where(run, "Bot: level1: the Next button shows");
-  const size_t sent = Where(run, "Bot: level1: sent back ");
-  const size_t hidden = Where(run, "Bot: level1: the Next button is hidden");
-  const size_t again = Where(run, "Bot: level1: placing the ");
+  const size_t into = Where(run, "Bot: level3: the first star is lit at");
+  const size_t shown = Where(run, "Bot: level3: the Next button shows");
+  const size_t sent = Where(run, "Bot: level3: sent back ");
+  const size_t hidden = Where(run, "Bot: level3: the Next button is hidden");
+  const size_t again = Where(run, "Bot: level3: placing the ");
   for (size_t at : {into, shown, sent, hidden, again}) ASSERT_NE(at, std::string::npos) << run.output;
   EXPECT_LT(changes[0].at, into);
   EXPECT_LT(into, shown);
@@ -70,11 +72,11 @@ TEST(E2ERevert, TheFirstStarGoesOutWhenItemsAreSentBackAndLightsAgainWhenTheyRet
   EXPECT_FALSE(run.Has("out of reach in revert mode")) << run.output;
   EXPECT_FALSE(run.Has(" placed no ")) << run.output;
 
-  // Placed again, every item counts: a full level with three stars, into level 2.
+  // Placed again, every item counts: a full level with three stars, into level 4.
   EXPECT_EQ(StoredInt(data.path(), kProgress.key), 100);
-  EXPECT_EQ(StoredInt(data.path(), "start1"), 2);
-  EXPECT_EQ(StoredInt(data.path(), kPlayerLevel.key), 2);
-  EXPECT_TRUE(run.Has("Bot: level2 loaded: title \"LEVEL 2\"")) << run.output;
+  EXPECT_EQ(StoredInt(data.path(), kStarRecord.For(3).key), 2);
+  EXPECT_EQ(StoredInt(data.path(), kPlayerLevel.key), 4);
+  EXPECT_TRUE(run.Has("Bot: level4 loaded: title \"LEVEL 4\"")) << run.output;
 }
 
 }  // namespace

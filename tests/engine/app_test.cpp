@@ -97,7 +97,8 @@ TEST_F(App, AMissingStartSceneIsASetupErrorNamingTheScene) {
 }
 
 TEST_F(App, BadCommandLinesFailWithAMessage) {
-  for (std::string args : {"--no-such-option", "--seed notanumber", "--max-seconds -1", "--scene"}) {
+  for (std::string args : {"--no-such-option", "--seed notanumber", "--max-seconds -1", "--scene",
+                           "--ads=sometimes", "--consent=maybe", "--consent"}) {
     SCOPED_TRACE(args);
     Outcome r = Start(Dirs() + " " + args);
     EXPECT_NE(r.exitCode, 0);

@@ -244,6 +244,28 @@ INSTANTIATE_TEST_SUITE_P(Prefs, PrefsKilledBetweenWrites,
                                            KillCase{"OneByOne", false, 30, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The commit hook (a page copies the file into the browser's storage from
+// it) runs once per commit, when the commit is already in the file.
+TEST(PrefsCommitHook, RunsOncePerCommitWithTheCommitInTheFile) {
+  TempDir dir;
+  auto store = PrefsStore::Open(dir.path);
+  std::vector<std::string> seen;  // (a, b) as another reader of the file sees them at each call
+  store->SetCommitHook([&] { seen.push_back(Committed(dir, "a") + "," + Committed(dir, "b")); });
+  store->SetInt("a", 1);
+  {
+    PrefsStore::Batch outer(*store);
+    store->SetInt("a", 2);
+    {
+      PrefsStore::Batch inner(*store);
+      store->SetInt("b", 3);
+    }
+    EXPECT_EQ(seen.size(), 1u);  // nothing of the batch until it ends
+  }
+  store->DeleteKey("a");
+  const std::vector<std::string> expected = {"1,absent", "2,3", "absent,3"};
+  EXPECT_EQ(seen, expected);
+}
+
 TEST(PrefsBatch, WorksInMemoryToo) {
   auto store = PrefsStore::InMemory();
   {

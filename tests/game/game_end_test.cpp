@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, GameLevelAdvanceTest,
                                            AdvanceCase{30, 2, 3, 3, 87}, AdvanceCase{12, 4, 13, 4, 120}));
 
 TEST_F(GameTest, NextLeavesTheOpenWardrobeThroughTheBackMove) {
-  GameManager& gm = Load(1);
+  GameManager& gm = Load(3);  // a level without guidance
   Tap(gm.tapToStart);
   Run(1);
   LevelController& level = *gm.levelController;
@@ -68,11 +68,11 @@ TEST_F(GameTest, NextLeavesTheOpenWardrobeThroughTheBackMove) {
   EXPECT_FALSE(Success::Instance);
   // 0.5 s after the back move, then the celebration's 0.6 + 0.25 + 2 s.
   ASSERT_TRUE(RunUntil([] { return Success::Instance != nullptr; }, 3.5));
-  EXPECT_EQ(engine::PlayerPrefs::GetInt(GameManager::levelSaveKey), 2);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(GameManager::levelSaveKey), 4);
 }
 
 TEST_F(GameTest, RevertTogglesBetweenPlaceAndRevertAndABasketReleasesIt) {
-  GameManager& gm = Load(1);
+  GameManager& gm = Load(3);  // a level without guidance
   Tap(gm.tapToStart);
   Run(1);
   LevelController& level = *gm.levelController;
@@ -95,7 +95,7 @@ TEST_F(GameTest, RevertTogglesBetweenPlaceAndRevertAndABasketReleasesIt) {
 }
 
 TEST_F(GameTest, FinishButtonTakesTheCameraBackAndBringsTheRowIn) {
-  GameManager& gm = Load(1);
+  GameManager& gm = Load(3);  // a level without guidance
   Tap(gm.tapToStart);
   Run(1);
   LevelController& level = *gm.levelController;

@@ -30,7 +30,7 @@ class GameLevelFlowTest : public GameTest {
 };
 
 TEST_F(GameLevelFlowTest, FirstStartWaitsForTheTapWithItsHint) {
-  GameManager& gm = Load(1);
+  GameManager& gm = Load(3);  // a level without guidance (which hides the restart button)
   ASSERT_TRUE(gm.levelController);
   Run(1);
   EXPECT_TRUE(StartScreenShown(gm));
@@ -78,6 +78,8 @@ TEST_F(GameLevelFlowTest, TheTapHintPressesUntilTheTapThenRests) {
 
 TEST_F(GameLevelFlowTest, FullProgressEndsTheLevelOpensTheSuccessScreenAndLoadsTheNextLevel) {
   GameManager& first = Load(1);
+  // The lesson has left the player alone: the level ends when it is full.
+  GameManager::step = GuideStep::Step10;
   Tap(first.tapToStart);
   Run(1);
   ASSERT_GT(first.total, 0);
@@ -121,7 +123,7 @@ TEST_F(GameLevelFlowTest, FullProgressEndsTheLevelOpensTheSuccessScreenAndLoadsT
 }
 
 TEST_F(GameLevelFlowTest, RestartReloadsTheSameLevelAndWaitsForATapWithoutTheHint) {
-  GameManager& first = Load(2);
+  GameManager& first = Load(3);  // guidance hides the restart button of levels 1 and 2
   Tap(first.tapToStart);
   Run(1);
   first.ChangeProgress(first.total * 0.3f);
@@ -130,20 +132,20 @@ TEST_F(GameLevelFlowTest, RestartReloadsTheSameLevelAndWaitsForATapWithoutTheHin
   GameManager* reloaded = WaitForReload(3);
   ASSERT_TRUE(reloaded);
   GameManager& again = *reloaded;
-  EXPECT_EQ(again.levelText->text(), "LEVEL 2");
+  EXPECT_EQ(again.levelText->text(), "LEVEL 3");
   EXPECT_EQ(again.progress, 0);
   EXPECT_TRUE(StartScreenShown(again));
   EXPECT_FALSE(again.tapAni->activeSelf());
   EXPECT_FALSE(engine::DOTween::IsTweening(again.tapAni->transform()));
   EXPECT_FALSE(GameManager::restartClicked);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt(GameManager::levelSaveKey), 2);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(GameManager::levelSaveKey), 3);
   ASSERT_TRUE(RunUntil([] { return !ScreenFade::isScreenFade; }, 2));
   Tap(again.tapToStart);
   EXPECT_FALSE(StartScreenShown(again));
 }
 
 TEST_F(GameLevelFlowTest, AReloadAfterTheFirstTapStartsAtOnce) {
-  Tap(Load(1).tapToStart);
+  Tap(Load(3).tapToStart);
   GameManager& next = LoadScene();
   EXPECT_FALSE(StartScreenShown(next));
   EXPECT_FALSE(engine::DOTween::IsTweening(next.tapAni->transform()));

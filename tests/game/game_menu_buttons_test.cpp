@@ -1,10 +1,11 @@
 // The level-selection and achievements buttons of the HUD: the common press
-// feedback and the button sound; the achievements button opens its panel.
+// feedback and the button sound, then each opens its panel.
 #include <gtest/gtest.h>
 
 #include "engine/input.h"
 #include "engine/scene_manager.h"
 #include "game/achievement_panel.h"
+#include "game/level_panel.h"
 #include "game_fixture.h"
 
 namespace {
@@ -32,12 +33,12 @@ TEST_P(GameMenuButtonsTest, PressScalesDownReleaseScalesBackAndClickSounds) {
   EXPECT_TRUE(GameManager::IsPlaySound("Common:button"));
   Run(0.3);
   EXPECT_NEAR(button->transform().localScale().x, 1.0f, 1e-3f);
-  // The level stays as it was; the achievements button opens the skin
-  // collection under the HUD, the level selection has no panel yet.
+  // The level stays as it was; each button opens its panel under the HUD.
   EXPECT_EQ(engine::SceneManager::GetActiveScene().handle, scene);
-  const bool opens = std::string(GetParam()) == "Achievement";
-  EXPECT_EQ(gm.ui->childCount(), popups + (opens ? 1 : 0));
-  EXPECT_EQ(AchievementPanel::Instance.alive(), opens);
+  const bool collection = std::string(GetParam()) == "Achievement";
+  EXPECT_EQ(gm.ui->childCount(), popups + 1);
+  EXPECT_EQ(AchievementPanel::Instance.alive(), collection);
+  EXPECT_EQ(LevelPanel::Instance.alive(), !collection);
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, GameMenuButtonsTest, ::testing::Values("LevelSelect", "Achievement"),

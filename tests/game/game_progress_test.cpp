@@ -28,8 +28,9 @@ using game_fixture::GameTest;
 
 class GameProgressTest : public GameTest {
  protected:
+  // Level 1 chosen again in a later loop: the fixtures' first level without guidance.
   GameManager& Started() {
-    GameManager& gm = Load(1);
+    GameManager& gm = Load(1, 1);
     Tap(gm.tapToStart);
     Run(1);
     return gm;

@@ -4,6 +4,10 @@
 // continue button leads on exactly once.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <regex>
+
 #include "engine/log.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -239,6 +243,27 @@ TEST_F(SkinsStoreTest, EveryOfferOfTheTableFitsItsCard) {
     }
   }
   EXPECT_GE(offers, 30);
+}
+
+// Every picture the store, its cards and the collection name is drawn into
+// the content (a missing one would load as nothing and leave a hole).
+TEST_F(SkinsStoreTest, EverySpriteTheLayoutsNameIsInTheContent) {
+  const std::regex sprite("\"sprite\": \"([^\"]+)\"");
+  for (const char* file :
+       {"prefabs/skinsstore.prefab", "prefabs/skinsitem.prefab", "prefabs/setting/achievement.prefab"}) {
+    std::ifstream in(success_fixture::BuildAssets() / file);
+    ASSERT_TRUE(in) << file;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int named = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), sprite); it != std::sregex_iterator();
+         ++it) {
+      ++named;
+      EXPECT_TRUE(engine::Resources::Load<engine::Sprite>((*it)[1].str())) << file << ": " << (*it)[1];
+    }
+    EXPECT_GT(named, 0) << file;
+  }
+  for (const char* path : {"UI/btn_hui_s", "UI/btn_huang_s", "UI/btn_lv_s", "UI/wupin_bg"})
+    EXPECT_TRUE(engine::Resources::Load<engine::Sprite>(path)) << path;
 }
 
 TEST_F(SkinsStoreTest, OnlyOneStoreOpensAtATime) {

@@ -338,8 +338,10 @@ bool Generate(const fs::path& root, const fs::path& sprites, Files& out, std::os
     if (report) *report << "level" << dressing.number << ": dressing, " << dressing.forms << " forms\n";
   }
   if (!AddAdScenes(root, sizes, looks, out, err)) return false;
+  // A few later levels put a basket task of TaskTime seconds on one basket.
+  auto taskTime = [](int n) { return (n == 8 || n == 16 || n == 20 || n == 26) ? 20 : 0; };
   for (int n = 1; n <= 30; ++n)
-    basketRows.push_back(Json{{"key", "level" + std::to_string(n)}, {"TaskTime", 30 + 10 * ((n - 1) % 5)}});
+    basketRows.push_back(Json{{"key", "level" + std::to_string(n)}, {"TaskTime", taskTime(n)}});
 
   const std::vector<std::string> wardrobeColumns = {
       "key",          "Index",  "Length",     "Width", "Height",   "IgnoreWidth",

@@ -26,8 +26,11 @@ int main(int argc, char** argv) {
   DrawPrincessPictures(out, 7);
   DrawParticleTextures(out);
   DrawConsent(out);
+  DrawTasks(out);
+  DrawStageSelect(out);
   DrawStore(out);
   DrawSettings(out);
+  DrawGuide(out);
   if (!out.ok() || !tableOk) return 1;
   std::ofstream(argv[3]) << out.written() << " sprites\n";
   std::printf("sprite_gen: %d sprites\n", out.written());

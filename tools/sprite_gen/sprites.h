@@ -28,8 +28,14 @@ void DrawPrincessPictures(SpriteOut& out, int count);
 void DrawParticleTextures(SpriteOut& out);
 // The skins store's cards and buttons and the skin collection's slots.
 void DrawStore(SpriteOut& out);
+// The guidance's pointing hand ("UI/Guide/finger").
+void DrawGuide(SpriteOut& out);
 // The consent pages, the top banner and the consent button ("UI/Gdpr/...").
 void DrawConsent(SpriteOut& out);
+// The timed tasks' popups and the basket lock ("UI/Task/...").
+void DrawTasks(SpriteOut& out);
+// The level selection's tiles, stars and buttons ("UI/StageSelect/...").
+void DrawStageSelect(SpriteOut& out);
 // The settings panel's toggles, card and buttons, the debug panel's field and
 // the rewarded-video tip ("UI/icon_yinxiao", "UI/Setting/...").
 void DrawSettings(SpriteOut& out);
