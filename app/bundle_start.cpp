@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "content/bundle/asset_bundle_helper.h"
 #include "content/bundle/asset_bundle_manager.h"
 #include "content/bundle/base_downloader.h"
 #include "content/bundle/bundle_logger.h"
@@ -50,6 +51,7 @@ void BundleStart::Finish() {
   BaseDownloader::ClearAllDownloads();
   if (!HttpWebRequestDownloader::WaitForWorkers(std::chrono::seconds(10)))
     engine::Debug::LogWarning("Downloads still running at exit");
+  AssetBundleHelper::CloseAll();
 }
 
 void BundleStart::ReportGiveUps() {

@@ -38,7 +38,7 @@ class BundleStart {
   // device would need, not in a burst of frames.
   static void PaceDownloads();
   // Cancels the transfers in flight and waits (up to 10 s) for their worker
-  // threads, which must not outlive the engine.
+  // threads, then closes the open bundles: neither may outlive the engine.
   static void Finish();
 
  private:

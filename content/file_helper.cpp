@@ -263,6 +263,22 @@ bool FileHelper::CreateAssetbundleFile(const std::string& path, std::span<const 
   return true;
 }
 
+bool FileHelper::Exists(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(path, ec);
+}
+
+int64_t FileHelper::GetFileStamp(const std::string& file_path) {
+  std::error_code ec;
+  const auto t = fs::last_write_time(file_path, ec);
+  return ec ? 0 : static_cast<int64_t>(t.time_since_epoch().count());
+}
+
+bool FileHelper::DeleteDirectory(const std::string& path) {
+  std::error_code ec;
+  return fs::remove_all(path, ec) > 0 && !ec;
+}
+
 void FileHelper::ConfirmDirectory(const std::string& dir) {
   std::error_code ec;
   fs::create_directories(dir, ec);

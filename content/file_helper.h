@@ -101,6 +101,11 @@ class FileHelper {
   static engine::Routine ReadStreamingAssetsTexture(std::string path, TextureCallback onFinished);
   // Length in bytes; 0 when missing.
   static int64_t GetFileSize(const std::string& file_path);
+  // Whether a file or folder is there.
+  static bool Exists(const std::string& path);
+  // The file's modification stamp (an opaque count that changes when the file
+  // is written); 0 when missing.
+  static int64_t GetFileStamp(const std::string& file_path);
   // Kilobytes below a folder: the sum of each file's length / 1024 (remainders
   // dropped); 0 when the folder is missing.
   static int32_t GetAllFileSize(const std::string& filePath);
@@ -116,6 +121,8 @@ class FileHelper {
   // Deleting.
   // Deletes path + name (plain concatenation).
   static void DeleteFile(const std::string& path, const std::string& name);
+  // Deletes a folder with everything in it; false when nothing was there.
+  static bool DeleteDirectory(const std::string& path);
   // Deletes path + "/" + filesName when both exist; false when nothing was deleted.
   static bool DeleteFiles(const std::string& path, const std::string& filesName);
   // Deletes each file and folder directly in `path` whose attributes share no

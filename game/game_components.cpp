@@ -5,6 +5,7 @@
 #include "game/game_helper_components.h"
 #include "game/game_manager.h"
 #include "game/menu_buttons.h"
+#include "game/rv_tip.h"
 #include "game/settings_panel.h"
 #include "game/skins_store.h"
 #include "game/success.h"
@@ -24,6 +25,7 @@ void RegisterGameComponents() {
   RegisterAchievementComponents();
   RegisterSettingsPanelComponents();
   RegisterDebugPanelComponents();
+  RegisterRvTipComponents();
   // The consent button of the HUD and the consent scene.
   RegisterConsentComponents();
   // The game scene carries the analytics and ad-callback objects.

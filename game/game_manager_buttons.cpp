@@ -197,7 +197,7 @@ void GameManager::OnNextClicked() {
   PlaySound("Common:button");
   // The countdown stops only when the level really ends here.
   if (!GuideGateOpen() || inTask) return;
-  engine::PlayerPrefs::SetInt("CuntDown", 0);
+  WriteInt(kCuntDown, 0);
   HideUI();
   LevelExit();
 }

@@ -62,6 +62,8 @@ constexpr const char* kLevelTimeTake = "TakeTime";
 constexpr const char* kTaskTimeOffer = "GetMoreTime(Clone)";
 constexpr const char* kTaskTimeTake = "TakeTaskTime";
 constexpr const char* kTaskAnnouncement = "TimeChallenge(Clone)";
+// Game seconds the bot reads a more-time offer before it takes it.
+constexpr float kReadOfferSeconds = 1;
 
 double Now() { return engine::Engine::Current().time().unscaledTime; }
 
@@ -151,6 +153,7 @@ engine::Routine AutoPlayer::PlayLevel(int index) {
   co_await StartLevel();
   co_await VisitSettings();
   co_await VisitDebugPanel();
+  co_await VisitLevelSelect();
   if (done_) co_return;
   NoteLevelTotals();
   LogHud(level_.get(), "started");
@@ -601,6 +604,14 @@ engine::Routine AutoPlayer::CollectReward() {
   Expect("the success screen of " + LevelLabel());
   co_await WaitFor(&shown);
   const bool first = engine::PlayerPrefs::GetInt(kFirstMultipleKey, 0) == 0;
+  if (!first) {
+    co_await TryVideoReward();
+    if (videoRewarded_) {
+      videoRewarded_ = false;
+      engine::Debug::Log("Bot: " + LevelLabel() + ": took the multiplied reward through a video");
+      co_return;
+    }
+  }
   co_await TapButton(first ? "RvCash" : "GetCash");
   engine::Debug::Log("Bot: " + LevelLabel() + ": took the " + (first ? "multiplied" : "plain") + " reward");
 }
@@ -662,8 +673,12 @@ engine::Routine AutoPlayer::HandleTimePopup() {
     const bool levelOffer = FindActive(kLevelTimeOffer) != nullptr;
     if (levelOffer || FindActive(kTaskTimeOffer)) {
       const char* take = levelOffer ? kLevelTimeTake : kTaskTimeTake;
-      engine::Debug::Log(std::string("Bot: ") + LevelLabel() + ": the " + (levelOffer ? "level" : "task") +
-                         " countdown ran out; taking more time");
+      Report(std::string("Bot: ") + LevelLabel() + ": the " + (levelOffer ? "level" : "task") +
+             " countdown ran out at " + std::to_string(engine::Engine::Current().time().time) +
+             " s; taking more time");
+      // A person reads the offer for a moment.
+      engine::WaitForSeconds read(kReadOfferSeconds);
+      co_await read;
       co_await TapButton(take);
       const std::function<bool()> closed = [levelOffer] {
         return !FindActive(levelOffer ? kLevelTimeOffer : kTaskTimeOffer);
@@ -673,6 +688,8 @@ engine::Routine AutoPlayer::HandleTimePopup() {
       continue;
     }
     if (FindActive(kTaskAnnouncement)) {
+      Report("Bot: " + LevelLabel() + ": a time challenge is announced at " +
+             std::to_string(engine::Engine::Current().time().time) + " s");
       const std::function<bool()> gone = [] { return !FindActive(kTaskAnnouncement); };
       Expect("the time challenge announcement to close");
       co_await WaitFor(&gone);

@@ -91,6 +91,10 @@ class AutoPlayer : public engine::Component {
   engine::Routine VisitSettings();
   // --bot-debug: the debug panel's gesture and level jump; ends the run.
   engine::Routine VisitDebugPanel();
+  // --bot-video-tip: one tap on the video reward where no video may come.
+  engine::Routine TryVideoReward();
+  // --bot-select-level: the level selection (app/bot/level_select_visit.cpp).
+  engine::Routine VisitLevelSelect();
   engine::Routine CollectReward();
   // The skins store, when the success screen opens it: buys every card the
   // cash pays for, one by one, then taps the continue button once it shows.
@@ -184,8 +188,10 @@ class AutoPlayer : public engine::Component {
   int current_ = 0;    // index of the plan being played
   bool restartDone_ = false;
   bool settingsVisited_ = false;
-  bool restarted_ = false;  // the level was left by restart: play it again
-  bool stopped_ = false;    // filling stopped for the finish mode's button
+  bool videoTried_ = false;
+  bool videoRewarded_ = false;  // that tap brought a video and its reward
+  bool restarted_ = false;      // the level was left by restart: play it again
+  bool stopped_ = false;        // filling stopped for the finish mode's button
   bool done_ = false;
   bool guided_ = false;  // the level's lesson was followed: its items may be left over
   double lastProgress_ = 0;

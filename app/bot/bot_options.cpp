@@ -58,6 +58,17 @@ void AddBotOptions(CLI::App& app, BotOptions& o) {
                  "corners and edges clockwise from the top left), enters level N there and ends the run once "
                  "that level shows")
       ->check(CLI::Range(1, 30));
+  app.add_flag("--bot-debug-hold", o.debugHold,
+               "With --bot-debug: the auto-player types the level but keeps the debug panel open");
+  app.add_flag("--bot-video-tip", o.videoTip,
+               "On the first success screen whose multiplied reward asks for a video the auto-player taps it "
+               "once, waits for the video or the tip saying that none can come, then takes its reward");
+  app.add_option(
+         "--bot-select-level", o.selectLevel,
+         "Once its first level has started the auto-player opens the level selection from the HUD, "
+         "turns to the page of displayed level N, chooses it (its video first when N has no star) and "
+         "ends the run once that level shows")
+      ->check(CLI::Range(1, 120));
   app.add_flag("--bot-collection", o.collectionOnce,
                "When its first level has started the auto-player opens the skin collection from the HUD, "
                "unlocks the first locked skin its cash pays for and closes the collection again");

@@ -42,6 +42,15 @@ struct BotOptions {
   // Once its first level has started: opens the hidden debug panel by its
   // corner gesture, enters this level (1..30) and ends the run in it; 0: no.
   int debugLevel = 0;
+  // With --bot-debug: keep the panel open instead of entering the level.
+  bool debugHold = false;
+  // On the first success screen that asks a video for the multiplied reward,
+  // taps it once first (the tip says when no video can come).
+  bool videoTip = false;
+  // Once its first level has started: opens the level selection from the
+  // HUD, turns to the page of this displayed level (1..120), chooses it and
+  // ends the run once it shows; 0: no.
+  int selectLevel = 0;
 
   // Where the pointer input goes. Unset: straight into the engine's input, as
   // the window would feed it. Set: handed to a device's own input path (the

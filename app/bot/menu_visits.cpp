@@ -1,16 +1,18 @@
 // The auto-player's visits to the menus around the puzzle, each asked for on
 // the command line: the settings panel (--bot-settings) and the hidden debug
-// panel (--bot-debug).
+// panel (--bot-debug), a video reward with no video to come (--bot-video-tip).
 #include <functional>
 #include <string>
 
 #include "app/bot/auto_player.h"
 #include "app/bot/scene_probe.h"
 #include "engine/application.h"
+#include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 
 namespace bot {
@@ -86,6 +88,12 @@ engine::Routine AutoPlayer::VisitDebugPanel() {
   const std::string number = std::to_string(options.debugLevel);
   engine::Input::InjectText(number);
   co_await engine::NextFrame{};
+  if (options.debugHold) {
+    Report("Bot: keeps the debug panel open");
+    const std::function<bool()> never = [] { return false; };
+    Expect("nothing (the debug panel stays open)");
+    co_await WaitFor(&never);
+  }
   engine::Input::InjectKey(engine::KeyCode::Return, true);
   engine::Input::InjectKey(engine::KeyCode::Return, false);
   const std::string title = "LEVEL " + number;
@@ -97,6 +105,22 @@ engine::Routine AutoPlayer::VisitDebugPanel() {
   Expect("the debug panel's level " + number);
   co_await WaitFor(&shown);
   Finish(0, "Bot: the debug panel opened " + title);
+}
+
+engine::Routine AutoPlayer::TryVideoReward() {
+  if (!options.videoTip || videoTried_) co_return;
+  videoTried_ = true;
+  co_await TapButton("RvCash");
+  // A video (waited out and closed by WaitFor) or the tip saying none comes.
+  const std::function<bool()> answered = [] { return FindActive("RVTipText") || !FindActive("RvCash"); };
+  Expect("a video or the tip that none can come");
+  co_await WaitFor(&answered);
+  videoRewarded_ = !FindActive("RvCash");
+  if (FindActive("RVTipText")) {
+    char when[32];
+    std::snprintf(when, sizeof when, "%.2f", engine::Engine::Current().time().time);
+    Report("Bot: the video tip says \"" + TextOf("RVTipText") + "\" at " + when + " s");
+  }
 }
 
 }  // namespace bot

@@ -1,27 +1,15 @@
 #include "content/bundle/asset_bundle_helper.h"
 
-#include <filesystem>
-
 #include "content/bundle/bundle_logger.h"
 #include "content/bundle/bundle_utils.h"
 #include "content/crc32.h"
 #include "content/file_helper.h"
 #include "engine/run_state.h"
 
-namespace fs = std::filesystem;
-
+// File access goes through FileHelper, which each platform provides.
 namespace {
 
-int64_t StampOf(const std::string& file) {
-  std::error_code ec;
-  const auto t = fs::last_write_time(file, ec);
-  return ec ? 0 : static_cast<int64_t>(t.time_since_epoch().count());
-}
-
-void Delete(const std::string& file) {
-  std::error_code ec;
-  fs::remove(file, ec);
-}
+void Delete(const std::string& file) { FileHelper::DeleteFile(file, ""); }
 
 }  // namespace
 
@@ -31,13 +19,12 @@ std::shared_ptr<AssetBundle> AssetBundleHelper::LoadAssetBundle(AssetBundleInfo&
   if (auto open = GetCachedAssetBundle(info, assetName)) return open;
   const std::string working = bundle::Utils::GetFileFullName(info.fileName);
   if (working.empty()) return nullptr;
-  std::error_code ec;
-  if (!fs::exists(working, ec)) {
+  if (!FileHelper::Exists(working)) {
     const std::string shipped = bundle::Utils::GetInitialFileFullName(info.fileName);
-    if (!shipped.empty() && fs::exists(shipped, ec))
+    if (!shipped.empty() && FileHelper::Exists(shipped))
       FileHelper::SyncCopyStreamingAssetsToFile(shipped, working);
   }
-  if (!fs::exists(working, ec)) return nullptr;
+  if (!FileHelper::Exists(working)) return nullptr;
   return CreateFromFile(info, working);
 }
 
@@ -63,9 +50,8 @@ std::shared_ptr<AssetBundle> AssetBundleHelper::GetCachedAssetBundle(AssetBundle
 }
 
 bool AssetBundleHelper::CheckFile(const AssetBundleInfo& info, const std::string& file) {
-  std::error_code ec;
-  const int64_t length = static_cast<int64_t>(fs::file_size(file, ec));
-  if (ec) return false;
+  if (!FileHelper::Exists(file)) return false;
+  const int64_t length = FileHelper::GetFileSize(file);
   if (info.size <= 0) {
     if (length > 0) Logger::LogError("Download size larger than should be! : " + info.assetBundleName);
   } else if (length != info.size) {
@@ -77,7 +63,7 @@ bool AssetBundleHelper::CheckFile(const AssetBundleInfo& info, const std::string
     return false;
   }
   if (info.crc == 0) return true;
-  const auto stamp = std::make_pair(length, StampOf(file));
+  const auto stamp = std::make_pair(length, FileHelper::GetFileStamp(file));
   if (auto it = verified_.find(file); it != verified_.end() && it->second == stamp) return true;
   const uint32_t actual = crc32_utils::ComputeCRC32(file);
   if (actual != info.crc) {
@@ -93,8 +79,7 @@ bool AssetBundleHelper::CheckFile(const AssetBundleInfo& info, const std::string
 
 std::shared_ptr<AssetBundle> AssetBundleHelper::CreateFromFile(AssetBundleInfo& info,
                                                                const std::string& file) {
-  std::error_code ec;
-  if (!fs::exists(file, ec) || !CheckFile(info, file)) return nullptr;
+  if (!FileHelper::Exists(file) || !CheckFile(info, file)) return nullptr;
   std::shared_ptr<AssetBundle> bundle = AssetBundle::LoadFromFile(file);
   if (!bundle) {
     Logger::LogError("AssetBundle " + info.assetBundleName + " is not a readable archive; deleted " + file);

@@ -49,8 +49,11 @@ class AssetBundleHelper {
     auto it = cachedAssetBundleDic.find(name);
     return it == cachedAssetBundleDic.end() ? nullptr : it->second;
   }
-  // Closes everything and forgets the tables (tests, a launch that starts over).
+  // Closes everything and forgets the tables (tests, a launch that starts
+  // over, and the end of a run: the open bundles hold engine objects, which
+  // must go before the engine does).
   static void ResetForTests();
+  static void CloseAll() { ResetForTests(); }
 
  private:
   static inline std::map<std::string, std::shared_ptr<AssetBundle>> cachedAssetBundleDic;

@@ -201,18 +201,17 @@ engine::Routine AssetBundleManager::CopyAllInitialFiles(std::shared_ptr<Resource
     const std::string working = bundle::Utils::GetFileFullName(info->fileName);
     if (working.empty()) continue;
     const std::string dir = fs::path(working).parent_path().string();
-    std::error_code ec;
-    if (!dir.empty() && fs::exists(dir, ec) && !created.count(dir)) {
+    if (!dir.empty() && FileHelper::Exists(dir) && !created.count(dir)) {
       Logger::Log("   Delete directory:" + dir);
-      fs::remove_all(dir, ec);
+      FileHelper::DeleteDirectory(dir);
     }
-    if (!fs::exists(dir, ec)) {
-      fs::create_directories(dir, ec);
+    if (!FileHelper::Exists(dir)) {
+      FileHelper::ConfirmDirectory(dir);
       created.insert(dir);
     }
     while (updater_.Busy()) co_await engine::NextFrame{};
     // Bundles that do not ship with the app are fetched when they are needed.
-    if (fs::exists(bundle::Utils::GetInitialFileFullName(info->fileName), ec))
+    if (FileHelper::Exists(bundle::Utils::GetInitialFileFullName(info->fileName)))
       co_await bundle::Utils::StartCopyInitialFile(info->fileName);
   }
   Logger::Log(" => CopyAllInitialFiles End");

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 
 #include "content/bundle/asset_bundle_delegates.h"
 #include "content/bundle/resources_manifest.h"
@@ -12,7 +11,6 @@
 #include "engine/log.h"
 #include "engine/run_state.h"
 
-namespace fs = std::filesystem;
 
 namespace bundle {
 
@@ -71,10 +69,9 @@ void Utils::ClearObsoleteCache() {
   std::shared_ptr<SettingAsset> settings = SettingReader::Record();
   if (!settings || !settings->IsClearCache) return;
   if (ReadInt(kIsCacheCleared.For(engine::Application::version())) != 0) return;
-  std::error_code ec;
-  const bool exists = fs::exists(LOCAL_RES_PATH(), ec);
+  const bool exists = FileHelper::Exists(LOCAL_RES_PATH());
   engine::Debug::Log(std::string("Delete cached assetbundle: ") + (exists ? "True" : "False"));
-  if (exists) fs::remove_all(LOCAL_RES_PATH(), ec);
+  if (exists) FileHelper::DeleteDirectory(LOCAL_RES_PATH());
   WriteInt(kIsCacheCleared.For(engine::Application::version()), 1);
 }
 

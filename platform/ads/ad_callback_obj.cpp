@@ -5,6 +5,7 @@
 
 #include "engine/log.h"
 #include "engine/main_thread.h"
+#include "engine/run_state.h"
 #include "platform/ads/ad_keys.h"
 #include "platform/ads/ad_revenue.h"
 #include "platform/ads/reward_dispatch.h"
@@ -130,9 +131,11 @@ void AdCallbackObj::onRewardVideoAdClose() {
 }
 void AdCallbackObj::onRewardVideoAdFailed(const std::string& param) {
   Report(kRewarded, "激励视频广告请求失败", Codes::SDKCallback_RewardedVideo_OnAdLoadFailedEvent, param);
+  if (onRewardedVideoUnavailable) onRewardedVideoUnavailable();
 }
 void AdCallbackObj::onRewardVideoAdPlayError(const std::string& param) {
   Report(kRewarded, "激励视频广告播放失败", Codes::SDKCallback_RewardedVideo_OnAdDisplayFailedEvent, param);
+  if (onRewardedVideoUnavailable) onRewardedVideoUnavailable();
 }
 
 // ---------------------------------------------------------------- interstitial
@@ -209,3 +212,5 @@ void AdCallbackObj::ReceiveFromHostThread(const std::string& objectName, const s
   }
   engine::MainThread::Post([objectName, method, param] { engine::SendMessage(objectName, method, param); });
 }
+
+TN_RUN_STATE("AdCallbackObj", [] { AdCallbackObj::onRewardedVideoUnavailable = nullptr; });

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,10 @@ class AdCallbackObj : public engine::Component, public engine::MessageReceiver {
   void onBannerAdClick();
   void onBannerAdClose();
   void onBannerAdFailed(const std::string& param);
+
+  // The game's answer to a rewarded video that could not be loaded or shown
+  // (the player is told so); called on the main thread.
+  static inline std::function<void()> onRewardedVideoUnavailable;
 
   // "isOpenLog" is 1.
   static bool isOpenLog();

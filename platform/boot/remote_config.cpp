@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include "content/json_limits.h"
-#include "game/stored_keys.h"
 
 namespace remote_config {
 
@@ -84,8 +83,6 @@ bool ReadCountdowns(const Json& data, std::map<int32_t, int32_t>& out, std::stri
 }
 
 }  // namespace
-
-std::string LevelTimeKey(int32_t level) { return kLevelTime.For(level).key; }
 
 std::string RequestBody(const std::string& gamePackage) {
   // Built by hand: the keys keep their order.

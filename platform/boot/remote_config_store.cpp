@@ -1,9 +1,13 @@
-// Writing the remote configuration into the settings store.
+// Writing the remote configuration into the settings store (the reading
+// in remote_config.cpp stays free of the store, for its fuzz target).
 #include "engine/player_prefs.h"
+#include "game/stored_keys.h"
 #include "platform/ads/ad_keys.h"
 #include "platform/boot/remote_config.h"
 
 namespace remote_config {
+
+std::string LevelTimeKey(int32_t level) { return kLevelTime.For(level).key; }
 
 void Store(const Reply& reply) {
   for (const auto& [level, seconds] : reply.levelSeconds)

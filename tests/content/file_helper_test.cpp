@@ -262,3 +262,35 @@ TEST(FileHelperPaths, PathArithmetic) {
 }
 
 }  // namespace
+
+TEST_F(FileHelperTest, AShippedFileNamedByARelativePathIsCopiedFromTheWorkingFolder) {
+  // A content root given as a relative path (--assets ship) names its
+  // shipped files relatively; the copy must not read them from the root of
+  // the file system.
+  root.Write("StreamingAssets/rel.bundle", "relative");
+  struct WorkingFolder {
+    fs::path before = fs::current_path();
+    explicit WorkingFolder(const fs::path& to) { fs::current_path(to); }
+    ~WorkingFolder() { fs::current_path(before); }
+  } inRoot(root.path());
+  const std::string relative = "StreamingAssets/rel.bundle";
+  const std::string dest = Platform::PERSISTENT_DATA_PATH() + "/rel.bundle";
+  EXPECT_TRUE(FileHelper::SyncCopyStreamingAssetsToFile(relative, dest));
+  EXPECT_EQ(Slurp(dest), "relative");
+  fs::remove(dest);
+  auto c = host->StartCoroutine(FileHelper::CopyStreamingAssetsToFile(relative, dest));
+  ASSERT_TRUE(Pump([&] { return !c.isRunning(); }));
+  EXPECT_EQ(Slurp(dest), "relative");
+}
+
+TEST_F(FileHelperTest, ExistenceStampsAndWholeFolders) {
+  root.Write("w/a/b.txt", "b");
+  EXPECT_TRUE(FileHelper::Exists(P("w/a/b.txt").string()));
+  EXPECT_TRUE(FileHelper::Exists(P("w/a").string()));
+  EXPECT_FALSE(FileHelper::Exists(P("w/none").string()));
+  EXPECT_NE(FileHelper::GetFileStamp(P("w/a/b.txt").string()), 0);
+  EXPECT_EQ(FileHelper::GetFileStamp(P("w/none").string()), 0);
+  EXPECT_TRUE(FileHelper::DeleteDirectory(P("w").string()));
+  EXPECT_FALSE(fs::exists(P("w")));
+  EXPECT_FALSE(FileHelper::DeleteDirectory(P("w").string()));
+}

@@ -186,6 +186,18 @@ TEST_F(GameBasketTaskTest, EmptyingTheBasketInTheFrameTheTimerEndsWins) {
   EXPECT_FALSE(GetMoreTime::Instance);
 }
 
+TEST_F(GameBasketTaskTest, TheNextButtonDuringTheTaskLeavesTheLevelAndItsCountdownRunning) {
+  GameManager& gm = Started(20);
+  ItemBasket* basket = Locked(gm);
+  ASSERT_NE(basket, nullptr);
+  SelectAndCount(gm, *basket);
+  ASSERT_EQ(PlayerPrefs::GetInt(kCuntDown.key), 1);
+  gm.OnNextClicked();
+  EXPECT_EQ(PlayerPrefs::GetInt(kCuntDown.key), 1);
+  EXPECT_TRUE(gm.inTask);
+  EXPECT_EQ(gm.levelController->state, LevelState::Idle);
+}
+
 TEST(BasketTaskLock, GoesOnTheBasketWithFewestItemsLeftmostOfEquals) {
   struct Case {
     std::vector<int32_t> counts;

@@ -1,0 +1,177 @@
+// The timed tasks and the level selection through the real binary, played by
+// the auto-player's pointer input: a level countdown that runs out and is
+// refilled by a video, a basket task won, displayed level 87 chosen in the
+// level selection; and headless screenshots of the level-time offer, the
+// task announcement and the level selection, region by region.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <string>
+
+#include "e2e/config_server_process.h"
+#include "e2e/game_process.h"
+#include "engine/texture.h"
+#include "game/stored_keys.h"
+
+namespace {
+
+using e2e::GameRun;
+using e2e::RunGame;
+using e2e::StoredInt;
+using e2e::TempDir;
+
+// Stored progress at level `level` of the first loop, the guidance done.
+void StartAt(const std::filesystem::path& data, int level) {
+  e2e::StoreInts(data, {{kPlayerLevel.key, level}, {kNoviceGuidance.key, 1}});
+}
+
+// The game time (seconds) the line holding `fragment` gives as "at X s", or -1.
+double TimeOf(const GameRun& run, const std::string& fragment) {
+  std::smatch m;
+  const std::string line = run.LineWith(fragment);
+  if (!std::regex_search(line, m, std::regex("at ([0-9.]+) s"))) return -1;
+  return std::stod(m[1]);
+}
+
+class E2ETaskShot : public ::testing::Test {
+ protected:
+  static constexpr int W = 540, H = 1080;
+  // The shot of a second run of `args` at `at` s (the runs are deterministic).
+  std::shared_ptr<engine::Texture2D> Shot(const std::filesystem::path& data, const std::string& args,
+                                          double at) {
+    const std::filesystem::path png = data / "shot.png";
+    const GameRun run =
+        RunGame(data, args + " --screenshot " + png.string() + " --screenshot-at " + std::to_string(at));
+    if (run.Has("No offscreen GLES 3 renderer")) return nullptr;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    auto shot = engine::Texture2D::FromFile(png.string());
+    EXPECT_TRUE(shot && shot->width() == W && shot->height() == H);
+    return shot;
+  }
+  // Pixels of the rectangle (x, y from the bottom left) that `test` accepts.
+  static int Count(const engine::Texture2D& shot, int x0, int y0, int w, int h,
+                   bool (*test)(engine::Color32)) {
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x)
+        if (test(shot.GetPixel32(x, y))) ++n;
+    return n;
+  }
+  static bool Cream(engine::Color32 c) { return c.r >= 247 && c.g >= 240 && c.b >= 230; }
+  static bool Ink(engine::Color32 c) { return c.r < 130 && c.g < 110 && c.b < 100; }
+  static bool Blue(engine::Color32 c) { return c.b > c.r + 40 && c.b > 180; }
+  static bool Green(engine::Color32 c) { return c.g > c.r + 30 && c.g > c.b + 10; }
+  static bool Coral(engine::Color32 c) { return c.r > 200 && c.r > c.g + 60 && c.r > c.b + 50; }
+};
+
+TEST(E2ETasks, ACountdownThatRunsOutIsRefilledByAVideoAndTheLevelIsFinished) {
+  TempDir data("countdown");
+  e2e::ConfigServerProcess server(data.path(),
+                                  R"({"data":{"countdownTimePerLevel":"{\"4\":4}","isOpenLog":0,)"
+                                  R"("isOpenInterstitial":0,"isOpenRewardedVideo":1,"isOpenBanner":0}})");
+  ASSERT_FALSE(server.url().empty()) << server.Stop();
+  std::filesystem::create_directories(data.path() / "store");
+  StartAt(data.path() / "store", 4);
+  const GameRun run = RunGame(data.path() / "store", "--bot --config-url " + server.url());
+  server.Stop();
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(run.Has("Bot: played 1 level(s)")) << run.output;
+  EXPECT_GE(run.Count("Bot: level4: the level countdown ran out"), 1) << run.output;
+  // Each offer was taken through a rewarded video (code 9) and gave the budget back.
+  EXPECT_GE(run.Count("CountDown: more time, 4 s"), run.Count("Bot: level4: the level countdown ran out"));
+  EXPECT_EQ(StoredInt(data.path() / "store", kPlayerLevel.key), 5);
+}
+
+TEST(E2ETasks, TheBasketTaskOfLevelEightIsWonByEmptyingItsBasket) {
+  TempDir data("basket-task");
+  StartAt(data.path(), 8);
+  const GameRun run = RunGame(data.path(), "--bot");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(run.Has("Bot: level8: a time challenge is announced")) << run.output;
+  EXPECT_TRUE(run.Has("GameManager: the timed task of level 8 is won")) << run.output;
+  EXPECT_EQ(StoredInt(data.path(), kWardrobeTask.For(8).key), 1);
+  EXPECT_FALSE(run.Has("the task countdown ran out")) << run.output;
+}
+
+TEST(E2ETasks, DisplayedLevelEightySevenChosenInTheLevelSelectionIsLoopThreeLevelThree) {
+  TempDir data("select-87");
+  StartAt(data.path(), 4);
+  const GameRun run = RunGame(data.path(), "--bot --bot-select-level 87");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(run.Has("Bot: the level selection shows page 8")) << run.output;
+  EXPECT_TRUE(run.Has("Bot: the level selection opened LEVEL 87")) << run.output;
+  EXPECT_EQ(StoredInt(data.path(), kPlayerLoop.key), 3);
+  EXPECT_EQ(StoredInt(data.path(), kPlayerLevel.key), 3);
+  EXPECT_EQ(StoredInt(data.path(), kCurrentV.key), 87);
+}
+
+TEST_F(E2ETaskShot, TheLevelSelectionShowsPageEightsTilesOnItsCard) {
+  TempDir data("select-shot");
+  StartAt(data.path(), 4);
+  const GameRun first = RunGame(data.path(), "--bot --bot-select-level 87");
+  const double at = TimeOf(first, "the level selection shows page 8 at");
+  ASSERT_GT(at, 0) << first.output;
+  TempDir again("select-shot-2");
+  StartAt(again.path(), 4);
+  const auto shot = Shot(again.path(), "--bot --bot-select-level 87", at + 0.5);
+  if (!shot) GTEST_SKIP() << "EGL surfaceless GLES 3 is unavailable here";
+  // The card's left margin, beside the tiles.
+  EXPECT_EQ(Count(*shot, 65, 300, 30, 480, &Cream), 30 * 480);
+  // Twelve blue tiles in four rows of three, each with its number in ink.
+  for (int row = 0; row < 4; ++row)
+    for (int col = 0; col < 3; ++col) {
+      const int cx = 155 + 115 * col, cy = 682 - 115 * row;
+      EXPECT_GT(Count(*shot, cx - 35, cy + 10, 20, 12, &Blue), 20 * 12 * 9 / 10) << row << "," << col;
+      EXPECT_GT(Count(*shot, cx - 25, cy - 6, 50, 24, &Ink), 40) << "label of " << row << "," << col;
+      EXPECT_GT(Count(*shot, cx - 10, cy - 48, 20, 12, &Green), 60) << "video mark of " << row << "," << col;
+    }
+  // The page label between the two arrow buttons.
+  EXPECT_GT(Count(*shot, 235, 250, 70, 22, &Ink), 40);
+  EXPECT_GT(Count(*shot, 105, 220, 30, 24, &Green), 300);
+  EXPECT_GT(Count(*shot, 405, 220, 30, 24, &Green), 300);
+}
+
+TEST_F(E2ETaskShot, TheLevelTimeOfferShowsItsClockAndTakeButton) {
+  TempDir data("offer-shot");
+  e2e::ConfigServerProcess server(data.path(),
+                                  R"({"data":{"countdownTimePerLevel":"{\"4\":4}","isOpenLog":0,)"
+                                  R"("isOpenInterstitial":0,"isOpenRewardedVideo":1,"isOpenBanner":0}})");
+  ASSERT_FALSE(server.url().empty()) << server.Stop();
+  const std::string args = "--bot --config-url " + server.url();
+  std::filesystem::create_directories(data.path() / "a");
+  StartAt(data.path() / "a", 4);
+  const GameRun first = RunGame(data.path() / "a", args);
+  const double at = TimeOf(first, "the level countdown ran out at");
+  ASSERT_GT(at, 0) << first.output;
+  std::filesystem::create_directories(data.path() / "b");
+  StartAt(data.path() / "b", 4);
+  const auto shot = Shot(data.path() / "b", args, at + 0.6);
+  server.Stop();
+  if (!shot) GTEST_SKIP() << "EGL surfaceless GLES 3 is unavailable here";
+  // The card round the clock, the coral title and clock above, "+4" in ink on its face.
+  EXPECT_GT(Count(*shot, 75, 340, 20, 360, &Cream), 20 * 360 * 9 / 10);
+  EXPECT_GT(Count(*shot, 150, 730, 240, 40, &Coral), 800) << "the title";
+  EXPECT_GT(Count(*shot, 230, 550, 80, 50, &Ink), 150) << "the seconds on offer";
+  // The green take button below.
+  EXPECT_GT(Count(*shot, 180, 345, 180, 30, &Green), 180 * 30 / 2);
+}
+
+TEST_F(E2ETaskShot, TheTaskAnnouncementShowsTheBasketAndTheAward) {
+  TempDir data("challenge-shot");
+  StartAt(data.path(), 8);
+  const GameRun first = RunGame(data.path(), "--bot");
+  const double at = TimeOf(first, "a time challenge is announced at");
+  ASSERT_GT(at, 0) << first.output;
+  TempDir again("challenge-shot-2");
+  StartAt(again.path(), 8);
+  const auto shot = Shot(again.path(), "--bot", at + 1);
+  if (!shot) GTEST_SKIP() << "EGL surfaceless GLES 3 is unavailable here";
+  EXPECT_GT(Count(*shot, 75, 350, 20, 300, &Cream), 20 * 300 * 9 / 10);
+  EXPECT_GT(Count(*shot, 150, 720, 240, 30, &Coral), 600) << "the title";
+  EXPECT_GT(Count(*shot, 100, 490, 340, 30, &Ink), 200) << "the hint";
+}
+
+}  // namespace
