@@ -5,6 +5,7 @@
 #include "game/game_helper_components.h"
 #include "game/game_manager.h"
 #include "game/menu_buttons.h"
+#include "game/princess_popup.h"
 #include "game/rv_tip.h"
 #include "game/settings_panel.h"
 #include "game/skins_store.h"
@@ -17,6 +18,7 @@
 void RegisterGameComponents() {
   engine::ComponentRegistry::Register<GameManager>();
   engine::ComponentRegistry::Register<Finger>();
+  engine::ComponentRegistry::Register<PrincessPopup>();
   RegisterGameHelperComponents();
   RegisterSuccessComponents();
   RegisterMenuButtonComponents();

@@ -3,6 +3,7 @@
 #include "engine/transform.h"
 #include "game/game_manager.h"
 #include "game/novice_guidance.h"
+#include "game/princess_popup.h"
 #include "game/skins_store.h"
 #include "game/time_challenge.h"
 #include "platform/sound/common.h"
@@ -115,6 +116,8 @@ void GameFlowHooks::ShowTimeChallenge(bool isWardrobe, std::function<void()> cal
 std::vector<ItemsStoreTemplate> GameFlowHooks::PurchasedItems() const { return SkinsStore::purchasedItems; }
 
 void GameFlowHooks::ClearPurchasedItems() { SkinsStore::purchasedItems.clear(); }
+
+bool GameFlowHooks::PrincessPopupOpen() const { return PrincessPopup::Instance.get() != nullptr; }
 
 bool GameFlowHooks::IsAdsRemoved() const { return Common::IsAdsRemoved(); }
 

@@ -43,6 +43,7 @@ class GameFlowHooks final : public IGameManager {
   void ShowTimeChallenge(bool isWardrobe, std::function<void()> callBack) override;
   std::vector<ItemsStoreTemplate> PurchasedItems() const override;
   void ClearPurchasedItems() override;
+  bool PrincessPopupOpen() const override;
   bool IsAdsRemoved() const override;
   bool IsAdsReallyVisible() const override;
 };

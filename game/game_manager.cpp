@@ -38,6 +38,7 @@
 #include "game/game_flow_hooks.h"
 #include "game/debug_panel.h"
 #include "game/novice_guidance.h"
+#include "game/princess_popup.h"
 #include "game/stored_keys.h"
 #include "game/stored_progress.h"
 #include "game/utils.h"
@@ -248,11 +249,7 @@ void GameManager::InitLevel() {
     CountDown::StartCuntDown();
 }
 
-bool GameManager::PrincessOfferApplies(int32_t n) {
-  if (n == showPrincessLevel) return false;
-  if (ReadInt(kPrincessLevelTaken.For(n)) == 1) return false;
-  return n >= 3 && n <= 29 && n % 2 == 1;
-}
+bool GameManager::PrincessOfferApplies(int32_t n) { return PrincessPopup::CanShow(n); }
 
 LevelController* GameManager::LoadLevelPrefab(const std::string& path) {
   std::shared_ptr<engine::Prefab> prefab = ResourcesManager::Load<engine::Prefab>(path, false);

@@ -16,6 +16,7 @@
 #include "engine/ui/image.h"
 #include "game/game_manager.h"
 #include "game/novice_guidance.h"
+#include "game/princess_popup.h"
 #include "game/rewarded_gate.h"
 #include "game/screen_fade.h"
 #include "game/settings_panel.h"
@@ -234,6 +235,4 @@ void GameManager::OnNoAdsPurchase() {
     if (BasketController* row = c->basketController.get()) row->CheckBasketPos();
 }
 
-void GameManager::ShowPrincess() {
-  // The princess offer comes with the princess levels.
-}
+void GameManager::ShowPrincess() { PrincessPopup::Show(ui.get(), {}, {}); }

@@ -19,6 +19,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/game_manager.h"
+#include "game/princess_popup.h"
 #include "game/success.h"
 #include "game/utils.h"
 
@@ -134,7 +135,7 @@ engine::Routine GameManager::ShowSuccess() {
     level = 0;
     if (loop < INT32_MAX) ++loop;
     engine::PlayerPrefs::SetInt(levelLoopKey, loop);
-    // The princess offers are reset here once the princess levels exist.
+    PrincessPopup::ClearShowed();
   }
   tempLevel = t;
   engine::PlayerPrefs::SetInt(levelSaveKey, t);

@@ -220,6 +220,13 @@ engine::Routine AutoPlayer::StartLevel() {
       Finish(kExitStuck, "Bot: the level went away before it started");
       co_return;
     }
+    // The offer opens as the level starts, also when it starts by itself.
+    if (PrincessOfferOpen()) {
+      co_await AnswerPrincessOffer();
+      // A level that started by itself may have made its opening move meanwhile.
+      if (GameManager::inGame && !TapPoint("TapToStart")) break;
+      continue;
+    }
     if (c->state == LevelState::MoveCamera) break;
     if (tapped && Now() - tappedAt > kRetrySeconds) tapped = false;
     if (!tapped) {

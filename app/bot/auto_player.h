@@ -125,6 +125,12 @@ class AutoPlayer : public engine::Component {
   engine::Routine TapWhenStill(std::string name, bool* tapped);
   engine::Routine WaitForSettledCamera();
 
+  // --- the princess offer (guided_play.cpp) ---
+  static bool PrincessOfferOpen();
+  // Refuses the offer through its refuse button (the auto-player takes no
+  // bonus levels).
+  engine::Routine AnswerPrincessOffer();
+
   // --- the guided first levels (guided_play.cpp) ---
   // The level's guidance still has a lesson for the player.
   static bool GuidanceAhead();

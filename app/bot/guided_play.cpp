@@ -26,6 +26,7 @@
 #include "engine/transform.h"
 #include "game/finger.h"
 #include "game/game_manager.h"
+#include "game/princess_popup.h"
 #include "tools/solver/level_session.h"
 
 using engine::NextFrame;
@@ -77,6 +78,27 @@ std::string At(Vector2 p) {
 }  // namespace
 
 bool AutoPlayer::GuidanceAhead() { return Lesson(); }
+
+// ---------------------------------------------------------------- the princess offer
+
+bool AutoPlayer::PrincessOfferOpen() { return PrincessPopup::Instance.get() != nullptr; }
+
+engine::Routine AutoPlayer::AnswerPrincessOffer() {
+  std::optional<Vector2> p;
+  const std::function<bool()> ready = [&p] { return !PrincessOfferOpen() || (p = TapPoint("refuse")); };
+  Expect("the princess offer's refuse button");
+  co_await WaitFor(&ready);
+  if (!PrincessOfferOpen() || !p) co_return;
+  engine::Debug::Log("Bot: " + LevelLabel() + ": the princess offer shows at " + Seconds() + " s");
+  co_await engine::WaitForSeconds(kLookSeconds);
+  co_await Pause(0.6f);
+  if (!(p = TapPoint("refuse"))) co_return;
+  Tap(*p);
+  engine::Debug::Log("Bot: " + LevelLabel() + ": refused the princess offer at " + At(*p));
+  const std::function<bool()> closed = [] { return !PrincessOfferOpen(); };
+  Expect("the princess offer to close");
+  co_await WaitFor(&closed);
+}
 
 engine::Routine AutoPlayer::FollowGuidance() {
   guided_ = true;

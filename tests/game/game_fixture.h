@@ -30,9 +30,11 @@
 #include "engine/resources.h"
 #include "engine/run_state.h"
 #include "engine/scene_manager.h"
+#include "engine/stored_key.h"
 #include "engine/transform.h"
 #include "game/game_manager.h"
 #include "game/screen_fade.h"
+#include "game/stored_keys.h"
 #include "game/success.h"
 #include "platform/sound/qs_sound2d.h"
 
@@ -85,6 +87,9 @@ class GameTest : public ::testing::Test {
     QSSound2D::isLoadFromResources = true;
     sound.AddComponent<QSSound2D>();
     GameManager::LoadTemplate();
+    // The levels are played as ordinary ones: every princess offer counts
+    // as taken (the princess tests make them available again).
+    for (int32_t level = 3; level <= 29; level += 2) WriteInt(kPrincessLevelTaken.For(level), 1);
   }
   ~GameTest() override {
     engine_.reset();

@@ -77,6 +77,7 @@ struct DecorDesc {
 
 struct LevelDesc {
   int number = 0;
+  bool princess = false;  // a princess bonus level ("Prefabs/PrincessLevel/level{n}", its own table)
   std::vector<WardrobeDesc> wardrobes;
   std::vector<BasketDesc> baskets;
   std::vector<DecorDesc> decor;
@@ -92,6 +93,9 @@ struct LevelDesc {
 
 // The closets: every level but the dressing one.
 std::vector<LevelDesc> AllLevels();
+// The princess bonus levels' layouts 1 to 7: closets of the princess's own
+// things (gowns, capes, crowns, crystal shoes ...).
+std::vector<LevelDesc> PrincessLevels();
 
 // The dressing level: a row of dress forms in front of a wall, and the
 // baskets of the pieces they wear. It takes the place of one closet in the

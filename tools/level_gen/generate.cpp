@@ -290,12 +290,14 @@ bool Generate(const fs::path& root, const fs::path& sprites, Files& out, std::os
               std::ostream* report) {
   const Footprints footprints = ReadFootprints(root, err);
   const std::vector<LevelDesc> levels = AllLevels();
+  const std::vector<LevelDesc> princessLevels = PrincessLevels();
   bool ok = true;
-  for (const LevelDesc& l : levels)
-    for (const std::string& problem : CheckLevel(l, footprints)) {
-      err << problem << "\n";
-      ok = false;
-    }
+  for (const std::vector<LevelDesc>* set : {&levels, &princessLevels})
+    for (const LevelDesc& l : *set)
+      for (const std::string& problem : CheckLevel(l, footprints)) {
+        err << (l.princess ? "princess " : "") << problem << "\n";
+        ok = false;
+      }
   if (!ok) return false;
   AddModels(out);
 
@@ -337,6 +339,18 @@ bool Generate(const fs::path& root, const fs::path& sprites, Files& out, std::os
     ++written;
     if (report) *report << "level" << dressing.number << ": dressing, " << dressing.forms << " forms\n";
   }
+  // The princess layouts, with their own wardrobe table.
+  std::vector<Json> princessRows;
+  for (const LevelDesc& l : princessLevels) {
+    BuiltLevel built = BuildLevel(l, sizes, looks);
+    out["prefabs/princesslevel/level" + std::to_string(l.number) + ".prefab"] =
+        engine::FormatTreeJson(built.prefab);
+    princessRows.insert(princessRows.end(), built.wardrobeRows.begin(), built.wardrobeRows.end());
+    if (report) {
+      *report << "princess ";
+      PrintReport(*report, l, built);
+    }
+  }
   if (!AddAdScenes(root, sizes, looks, out, err)) return false;
   // A few later levels put a basket task of TaskTime seconds on one basket.
   auto taskTime = [](int n) { return (n == 8 || n == 16 || n == 20 || n == 26) ? 20 : 0; };
@@ -352,6 +366,7 @@ bool Generate(const fs::path& root, const fs::path& sprites, Files& out, std::os
       TableText(WithLevelRows(root / "config/wardrobetemplatedata.json", wardrobeRows), wardrobeColumns);
   out["config/wardrobetemplatedata.json"] = wardrobeTable;
   out["config/wardrobetemplatenewdata.json"] = wardrobeTable;
+  out["config/princesswardrobetemplatedata.json"] = TableText(princessRows, wardrobeColumns);
   out["config/baskettemplatedata.json"] =
       TableText(WithLevelRows(root / "config/baskettemplatedata.json", basketRows), {"key", "TaskTime"});
   if (report) *report << "level_gen: " << written << " levels\n";

@@ -287,7 +287,7 @@ BuiltLevel BuildLevel(const LevelDesc& level, const SpriteSizes& sprites, const 
   lc["basketController"] = Ref("row", "BasketController");
   lc["closeSettings"] = CameraJson(out.overview);
   lc["defaultSettings"] = CameraJson(out.shown);
-  lc["princess"] = false;
+  lc["princess"] = level.princess;
   lc["wardrobe"] = Ref("wardrobes", "Transform");
   lc["wardrobes"] = Json::array();
   for (int i = 1; i <= n; ++i)

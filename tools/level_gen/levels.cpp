@@ -735,6 +735,95 @@ DressingDesc DressingLevel() {
   return d;
 }
 
+std::vector<LevelDesc> PrincessLevels() {
+  std::vector<Recipe> recipes;
+  recipes.push_back({1,
+                     3,
+                     {R(4, 2, 4, {K::Gzqun}, 0), S(4, 1, 2, {K::Gzshuijingxie, K::Gzhuangguan}, 4)},
+                     {{2, 1}},
+                     {{K::Gzqun, 4}, {K::Gzshuijingxie, 2}, {K::Gzhuangguan, 4}},
+                     {},
+                     {Plant(-1.1f), Mirror(0.7f, 3.6f)}});
+  recipes.push_back({2,
+                     5,
+                     {R(3, 2, 4, {K::Gzqunchang}, 1), S(3, 1, 2, {K::Gzwanou}, 2),
+                      D(3, 2, {K::Gzxianglian, K::Gzshoulian}, 3)},
+                     {{3, 2, 1}},
+                     {{K::Gzqunchang, 3}, {K::Gzwanou, 3}, {K::Gzxianglian, 3}, {K::Gzshoulian, 3}},
+                     {},
+                     {Lamp(0.6f)}});
+  recipes.push_back({3,
+                     1,
+                     {R(3, 3, 4, {K::Gzdoupeng}, 5), S(4, 1, 2, {K::Gzshuijingxie, K::Gzneiyi}, 0),
+                      R(3, 2, 2, {K::Gzqunduan}, 2), D(3, 2, {K::Gzwa, K::Gzneiku}, 1)},
+                     {{2, 1}, {4, 3}},
+                     {{K::Gzdoupeng, 3},
+                      {K::Gzshuijingxie, 2},
+                      {K::Gzneiyi, 2},
+                      {K::Gzqunduan, 3},
+                      {K::Gzwa, 3},
+                      {K::Gzneiku, 3}},
+                     {},
+                     {Plant(-0.9f)}});
+  recipes.push_back({4,
+                     2,
+                     {R(4, 2, 4, {K::Gzqun, K::Gzqunchang}, 4), S(4, 2, 1, {K::Gzduanxiu}, 1),
+                      D(4, 2, {K::Gzhuangguan, K::Gzxianglian, K::Gzshoulian}, 0)},
+                     {{3, 2, 1}},
+                     {{K::Gzqun, 2},
+                      {K::Gzqunchang, 2},
+                      {K::Gzduanxiu, 2},
+                      {K::Gzhuangguan, 3},
+                      {K::Gzxianglian, 3},
+                      {K::Gzshoulian, 2}},
+                     {},
+                     {Mirror(-0.9f, 3.4f), Lamp(0.6f)}});
+  recipes.push_back({5,
+                     4,
+                     {R(3, 1, 3, {K::Gzquanzhang}, 3), S(3, 1, 2, {K::Gzwanou, K::Gzhuangguan}, 5),
+                      R(3, 2, 4, {K::Gzqun}, 0)},
+                     {{2, 1}, {3}},
+                     {{K::Gzquanzhang, 3}, {K::Gzwanou, 2}, {K::Gzhuangguan, 2}, {K::Gzqun, 3}},
+                     {},
+                     {Plant(-0.9f)}});
+  recipes.push_back(
+      {6,
+       0,
+       {R(3, 2, 4, {K::Gzqunchang}, 2), S(4, 1, 2, {K::Gzshuijingxie}, 4), D(3, 2, {K::Gzneiku, K::Gzwa}, 1),
+        R(2, 3, 4, {K::Gzdoupeng}, 3), S(2, 2, 2, {K::Gzduanxiu}, 5)},
+       {{3, 2, 1}, {5, 4}},
+       {{K::Gzqunchang, 3},
+        {K::Gzshuijingxie, 4},
+        {K::Gzneiku, 3},
+        {K::Gzwa, 3},
+        {K::Gzdoupeng, 2},
+        {K::Gzduanxiu, 2}},
+       {},
+       {Lamp(0.6f)}});
+  recipes.push_back({7,
+                     5,
+                     {R(2, 2, 4, {K::Gzqun}, 0), D(2, 2, {K::Gzhuangguan}, 3), R(2, 2, 2, {K::Gzqunduan}, 1),
+                      S(2, 1, 2, {K::Gzwanou}, 4), R(2, 1, 3, {K::Gzquanzhang}, 5),
+                      D(2, 2, {K::Gzxianglian, K::Gzshoulian}, 2)},
+                     {{2, 1}, {4, 3}, {6, 5}},
+                     {{K::Gzqun, 2},
+                      {K::Gzhuangguan, 4},
+                      {K::Gzqunduan, 2},
+                      {K::Gzwanou, 2},
+                      {K::Gzquanzhang, 2},
+                      {K::Gzxianglian, 2},
+                      {K::Gzshoulian, 2}},
+                     {},
+                     {Plant(-0.9f), Mirror(0.7f, 3.4f)}});
+  std::vector<LevelDesc> levels;
+  for (Recipe& r : recipes) {
+    LevelDesc l = Level(std::move(r));
+    l.princess = true;
+    levels.push_back(std::move(l));
+  }
+  return levels;
+}
+
 std::vector<LevelDesc> AllLevels() {
   std::vector<LevelDesc> levels = {Level1()};
   for (Recipe& r : Recipes()) levels.push_back(Level(std::move(r)));

@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
   DrawStore(out);
   DrawSettings(out);
   DrawGuide(out);
+  DrawPrincessPopup(out);
   if (!out.ok() || !tableOk) return 1;
   std::ofstream(argv[3]) << out.written() << " sprites\n";
   std::printf("sprite_gen: %d sprites\n", out.written());

@@ -30,6 +30,8 @@ void DrawParticleTextures(SpriteOut& out);
 void DrawStore(SpriteOut& out);
 // The guidance's pointing hand ("UI/Guide/finger").
 void DrawGuide(SpriteOut& out);
+// The princess offer's shine stripe and crown ("UI/PrincessPopup/...").
+void DrawPrincessPopup(SpriteOut& out);
 // The consent pages, the top banner and the consent button ("UI/Gdpr/...").
 void DrawConsent(SpriteOut& out);
 // The timed tasks' popups and the basket lock ("UI/Task/...").

@@ -1,0 +1,27 @@
+# Writes "PrincessScene" from "GameScene": the two playing scenes differ only
+# in the game manager's `princess` flag, so the princess scene is derived at
+# every build instead of being kept as a second copy of the layout.
+#   cmake -DIN=GameScene.scene -DOUT=PrincessScene.scene -P princess_scene.cmake
+file(READ "${IN}" scene)
+string(JSON roots LENGTH "${scene}" objects)
+math(EXPR last "${roots} - 1")
+set(found FALSE)
+foreach(i RANGE ${last})
+  string(JSON count ERROR_VARIABLE none LENGTH "${scene}" objects ${i} components)
+  if(none OR count EQUAL 0)
+    continue()
+  endif()
+  math(EXPR lastComponent "${count} - 1")
+  foreach(c RANGE ${lastComponent})
+    string(JSON type GET "${scene}" objects ${i} components ${c} type)
+    if(type STREQUAL "GameManager")
+      string(JSON scene SET "${scene}" objects ${i} components ${c} fields princess true)
+      set(found TRUE)
+    endif()
+  endforeach()
+endforeach()
+if(NOT found)
+  message(FATAL_ERROR "${IN} holds no GameManager")
+endif()
+string(JSON scene SET "${scene}" name "\"PrincessScene\"")
+file(WRITE "${OUT}" "${scene}\n")
