@@ -29,6 +29,7 @@
 #include "engine/scene_manager.h"
 #include "engine/stored_key.h"
 #include "engine/text_asset.h"
+#include "engine/ui/selectable.h"
 #include "loopback_server.h"
 
 namespace fs = std::filesystem;
@@ -418,6 +419,36 @@ TEST_F(GameLaunchTest, APreloadBundleThatCannotArriveEndsTheLaunchWithTheReasonI
   // It stays on the launch: the first scene is not opened with content missing.
   for (int i = 0; i < 10; ++i) engine_->Step();
   EXPECT_NE(engine::SceneManager::GetActiveScene().name, "Target");
+}
+
+TEST_F(GameLaunchTest, WithAPersonThereTheRetryPromptShowsAndARetryStartsOverAndGetsThrough) {
+  LoopbackServer server;
+  ASSERT_TRUE(server.running());
+  ThreePreloads();
+  AddBundle("late", {{"assets/late/x.txt", "x"}}, false)->isPreload = true;
+  server.Put("late.bundle", ServedFile{"", 0, 503});
+  bundle::Utils::baseUrlOverride = server.base();
+  Launch();
+  // The prompt's objects are wired before the component wakes, as a scene does it.
+  engine::GameObject& go = engine::GameObject::Create("Launch");
+  go.SetActive(false);
+  GameLaunch* launch = go.AddComponent<GameLaunch>();
+  engine::GameObject& panel = engine::GameObject::Create("RetryPanel");
+  engine::Button* button = engine::GameObject::Create("RetryButton").AddComponent<engine::Button>();
+  launch->firstSceneName = "Target";
+  launch->retryPanel = &panel;
+  launch->retryButton = button;
+  go.SetActive(true);
+  EXPECT_FALSE(panel.activeSelf()) << "hidden until needed";
+
+  ASSERT_TRUE(StepUntil([&] { return launch->failed(); }));
+  EXPECT_TRUE(panel.activeSelf());
+  EXPECT_NE(launch->failure().find("503"), std::string::npos) << launch->failure();
+  server.Put("late.bundle", ServedFile{bytesOf["late"]});
+  button->onClick.Invoke();
+  EXPECT_FALSE(panel.activeSelf());
+  ASSERT_TRUE(StepUntil([] { return engine::SceneManager::GetActiveScene().name == "Target"; }));
+  EXPECT_TRUE(fs::exists(Working("late.bundle")));
 }
 
 TEST_F(GameLaunchTest, AManagerThatDidNotBecomeReadyEndsTheLaunchAtOnce) {
