@@ -161,6 +161,7 @@ std::optional<std::string> FileHelper::ResolveInside(const std::string& folder, 
   if (normal.starts_with('/') || IsUrl(normal) || (normal.size() > 1 && normal[1] == ':')) {
     return refuse("absolute");
   }
+  if (normal.find('\0') != std::string::npos) return refuse("NUL byte");
   std::vector<std::string> parts;
   std::stringstream in(normal);
   for (std::string part; std::getline(in, part, '/');) {

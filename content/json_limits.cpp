@@ -3,6 +3,18 @@
 namespace json_limits {
 namespace {
 
+// The parser's messages end with the token it was reading, which for an
+// unterminated string is the rest of the input; a log line keeps the start.
+constexpr size_t kMaxMessage = 200;
+
+std::string Shortened(std::string message) {
+  if (message.size() > kMaxMessage) {
+    message.resize(kMaxMessage);
+    message.append("...");
+  }
+  return message;
+}
+
 using Json = engine::Json;
 using DomParser = nlohmann::detail::json_sax_dom_parser<Json>;
 
@@ -23,7 +35,7 @@ class LimitedSax : public DomParser {
   }
   template <class Exception>
   bool parse_error(std::size_t position, const std::string& token, const Exception& ex) {
-    if (message_.empty()) message_ = ex.what();
+    if (message_.empty()) message_ = Shortened(ex.what());
     return DomParser::parse_error(position, token, ex);
   }
   const std::string& message() const { return message_; }
@@ -48,7 +60,7 @@ std::optional<Json> Parse(Input first, Input last, nlohmann::json::input_format_
   try {
     ok = Json::sax_parse(first, last, &sax, format, true);
   } catch (const std::exception& e) {
-    error = e.what();
+    error = Shortened(e.what());
     return std::nullopt;
   }
   if (!ok || sax.is_errored()) {

@@ -1,6 +1,7 @@
 // Parsing outside input (JSON text or CBOR bytes) into engine::Json with a
 // nesting limit, so that a hostile file cannot run the parser's recursion
-// out of stack. Failures give nothing and a message; nothing throws.
+// out of stack. Failures give nothing and a message of at most a couple of
+// hundred characters; nothing throws.
 #pragma once
 
 #include <cstdint>

@@ -71,8 +71,8 @@ class PhysicsScene {
   // Whether `cache` was built for another pose or other shape fields; the
   // comparisons are bitwise, so the smallest edit counts.
   static bool Stale(const ColliderCache& cache, const Matrix4x4& m, const Vector3& a, const Vector3& b) {
-    return !cache.valid | Differs<sizeof cache.pose>(&m.m[0][0], cache.pose) |
-           Differs<sizeof(Vector3)>(&a, &cache.shapeA) | Differs<sizeof(Vector3)>(&b, &cache.shapeB);
+    return !cache.valid || Differs<sizeof cache.pose>(&m.m[0][0], cache.pose) ||
+           Differs<sizeof(Vector3)>(&a, &cache.shapeA) || Differs<sizeof(Vector3)>(&b, &cache.shapeB);
   }
 
   // Calls onHit(collider, distance, normal) for every collider the ray hits

@@ -99,6 +99,8 @@ constexpr size_t kChunk = 2048;
 bool IsContainedName(const std::string& name) {
   if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find("://") != std::string::npos) return false;
   if (name.size() > 1 && name[1] == ':') return false;
+  // A NUL byte would end the name early once it is a file path: "a\0b" would write "a".
+  if (name.find('\0') != std::string::npos) return false;
   // No ".." step between separators ('/' or '\\').
   size_t start = 0;
   for (size_t i = 0; i <= name.size(); ++i) {

@@ -96,5 +96,6 @@ class ZipWriter {
 };
 
 // True for an entry or file name that stays inside its folder: relative, no
-// ".." step, no drive letter or URL. Back-slashes count as separators.
+// ".." step, no drive letter or URL, no NUL byte. Back-slashes count as
+// separators.
 bool IsContainedName(const std::string& name);

@@ -93,7 +93,12 @@ bool ZipHelper::UnzipFile(const std::string& srcDirPath, const std::string& dest
     }
     std::error_code ec;
     if (entry.folder) {
+      // A file of that name (an earlier entry's) is in the way.
       fs::create_directories(*target, ec);
+      if (!fs::is_directory(*target)) {
+        LogError("Zip folder not made: \"" + entry.name + "\" at " + *target);
+        ok = false;
+      }
       continue;
     }
     fs::create_directories(fs::path(*target).parent_path(), ec);

@@ -3,6 +3,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "content/json_limits.h"
+
 namespace remote_config {
 
 namespace {
@@ -38,7 +40,7 @@ bool ReadSwitch(const Json& data, const char* name, int32_t& out, std::string& e
     return false;
   }
   if (!FitsInt32(*it)) {
-    error = std::string("\"data\".\"") + name + "\" is not a whole number: " + it->dump();
+    error = std::string("\"data\".\"") + name + "\" is not a whole number: " + it->dump().substr(0, 40);
     return false;
   }
   out = it->get<int32_t>();
@@ -55,12 +57,15 @@ bool ReadCountdowns(const Json& data, std::map<int32_t, int32_t>& out, std::stri
     error = "\"data\".\"countdownTimePerLevel\" is not a string";
     return false;
   }
-  const Json table = Json::parse(it->get_ref<const std::string&>(), nullptr, false);
-  if (table.is_discarded() || !table.is_object()) {
+  // Depth-limited: the table and the reply are logged and dumped, which
+  // recurses once per nesting level.
+  std::string parseError;
+  const std::optional<Json> table = json_limits::ParseText(it->get_ref<const std::string&>(), parseError);
+  if (!table || !table->is_object()) {
     error = "\"data\".\"countdownTimePerLevel\" does not hold a JSON object";
     return false;
   }
-  for (const auto& [key, value] : table.items()) {
+  for (const auto& [key, value] : table->items()) {
     const std::optional<int32_t> level = LevelNumber(key);
     if (!level) {
       error = "the countdown table names \"" + key.substr(0, 40) + "\", not a level from 1 to " +
@@ -88,7 +93,8 @@ std::string RequestBody(const std::string& gamePackage) {
 
 std::string EndpointUrl(const std::string& base, std::string& error) {
   if (base.empty()) {
-    error = std::string("no configuration server (give --config-url or store \"") + kConfigUrlKey + "\")";
+    error = "no configuration server (give --config-url or store \"";
+    error.append(kConfigUrlKey).append("\")");
     return "";
   }
   if (!base.starts_with("http://") && !base.starts_with("https://")) {
@@ -105,11 +111,13 @@ std::optional<Reply> ParseReply(std::string_view text, std::string& error) {
     error = "the reply is larger than " + std::to_string(kMaxReplyBytes) + " bytes";
     return std::nullopt;
   }
-  const Json reply = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (reply.is_discarded()) {
-    error = "the reply is not JSON";
+  std::string parseError;
+  const std::optional<Json> parsed = json_limits::ParseText(text, parseError);
+  if (!parsed) {
+    error = "the reply is not JSON (" + parseError + ")";
     return std::nullopt;
   }
+  const Json& reply = *parsed;
   if (!reply.is_object()) {
     error = "the reply is not a JSON object";
     return std::nullopt;

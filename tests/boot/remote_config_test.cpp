@@ -11,6 +11,18 @@ namespace {
 
 using remote_config::ParseReply;
 
+std::string Repeated(const std::string& part, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += part;
+  return out;
+}
+
+// A reply whose "isOpenLog" switch holds `value` (JSON text).
+std::string WithLogSwitch(const std::string& value) {
+  return R"({"data":{"countdownTimePerLevel":"{}","isOpenLog":)" + value +
+         R"(,"isOpenInterstitial":1,"isOpenRewardedVideo":1,"isOpenBanner":1}})";
+}
+
 TEST(RemoteConfigRequest, TheBodyKeepsItsKeysInOrderWithTheCountdownsAsNull) {
   EXPECT_EQ(
       remote_config::RequestBody("com.tidynest.game"),
@@ -94,12 +106,24 @@ TEST(RemoteConfigReply, AnUnreadableReplyIsRefusedWholeAndSaysWhatWasWrong) {
        R"({"data":{"countdownTimePerLevel":"{}","isOpenLog":1,"isOpenInterstitial":true,"isOpenRewardedVideo":1,"isOpenBanner":1}})",
        "\"isOpenInterstitial\" is not a whole number"},
       {"too large", std::string(remote_config::kMaxReplyBytes + 1, ' '), "larger than"},
+      // Hostile replies: the reply is logged and written back as text, so
+      // neither deep nesting nor a huge value may reach the log or the writer.
+      {"nested deeply",
+       R"({"data":{"isOpenLog":)" + std::string(100000, '[') + std::string(100000, ']') + "}}",
+       "not JSON (nested deeper"},
+      {"countdowns nested deeply",
+       boot_test::Reply(std::string(100000, '[') + std::string(100000, ']'), 1, 1, 1, 1),
+       "does not hold a JSON object"},
+      {"switch a long array", WithLogSwitch("[" + Repeated("1,", 60000) + "1]"),
+       "\"isOpenLog\" is not a whole number"},
+      {"unterminated long string", "\"" + std::string(500000, 'a'), "not JSON"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string error;
     EXPECT_FALSE(ParseReply(c.text, error));
-    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_NE(error.find(c.error), std::string::npos) << error.substr(0, 300);
+    EXPECT_LE(error.size(), 300u) << "the reason is one readable log line";
   }
 }
 

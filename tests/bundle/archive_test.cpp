@@ -13,6 +13,7 @@
 #include "content/archive/zip_archive.h"
 #include "content/archive/zip_helper.h"
 #include "content/crc32.h"
+#include "content/file_helper.h"
 #include "engine/log.h"
 
 namespace fs = std::filesystem;
@@ -115,6 +116,56 @@ TEST(ZipArchives, FolderEntriesMakeFoldersAndNamesLeavingTheDestinationAreRefuse
   for (const char* name : {"../escaped.txt", "/tmp/absolute.txt", "a/../../b.txt", "link/inside.txt"}) {
     EXPECT_GE(log.Count(name), 1) << name;
   }
+}
+
+// A folder entry where an earlier entry wrote a file cannot be made: the
+// extraction reports it instead of answering success without the folder.
+TEST(ZipArchives, AFolderEntryBlockedByAFileIsReportedAsAFailure) {
+  TempDir dir;
+  {
+    auto w = ZipWriter::Create(dir / "clash.zip");
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Add("a", Bytes("file")));
+    EXPECT_TRUE(w->Add("a/", {}));
+    EXPECT_TRUE(w->Add("a/b/", {}));
+    EXPECT_TRUE(w->Add("c/", {}));
+    EXPECT_TRUE(w->Close());
+  }
+  engine::LogCapture log;
+  EXPECT_FALSE(ZipHelper::UnzipFile(dir / "clash.zip", dir / "out/"));
+  EXPECT_EQ(dir.Read("out/a"), "file");
+  EXPECT_TRUE(fs::is_directory(dir.path() / "out/c"));
+  EXPECT_GE(log.Count("\"a/\""), 1);
+  EXPECT_GE(log.Count("\"a/b/\""), 1);
+}
+
+// A name with a NUL byte would be cut short on disk and overwrite another
+// entry's file ("l\0x" writing "l"): such entries are left out and counted.
+TEST(ZipArchives, ANameWithANulByteIsRefused) {
+  TempDir dir;
+  {
+    auto w = ZipWriter::Create(dir / "nul.zip");
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Add("l", Bytes("the real l")));
+    EXPECT_TRUE(w->Add("l#x", Bytes("bad")));
+    EXPECT_TRUE(w->Close());
+  }
+  // The writer takes C names; the NUL goes in afterwards, in both headers.
+  std::string bytes = dir.Read("nul.zip");
+  for (size_t at = bytes.find("l#x"); at != std::string::npos; at = bytes.find("l#x", at))
+    bytes[at + 1] = '\0';
+  dir.Write("nul.zip", bytes);
+
+  engine::LogCapture log;
+  auto zip = ZipArchive::Open(dir / "nul.zip");
+  ASSERT_NE(zip, nullptr);
+  ASSERT_EQ(zip->entries().size(), 1u);
+  EXPECT_EQ(zip->entries()[0].name, "l");
+  EXPECT_EQ(zip->refusedEntries(), 1u);
+  EXPECT_FALSE(ZipHelper::UnzipFile(dir / "nul.zip", dir / "out/"));
+  EXPECT_EQ(dir.Read("out/l"), "the real l");
+  EXPECT_FALSE(IsContainedName(std::string("a\0/b", 4)));
+  EXPECT_FALSE(FileHelper::ResolveInside(dir / "out", std::string("l\0x", 3)));
 }
 
 TEST(ZipArchives, DamagedArchivesAreRefusedWithALogLine) {

@@ -5,19 +5,13 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "platform/native/native_message.h"
+#include "tests/fuzz/fuzz_support.h"
 
-namespace {
-
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
-
-}  // namespace
+using fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -25,18 +19,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   NativeMessageFault fault = NativeMessageFault::None;
   const auto message = ParseNativeMessage(text, &fault);
   if (!message) {
-    Check(fault != NativeMessageFault::None);
+    Check(fault != NativeMessageFault::None, "a refused message names its fault");
   } else {
-    Check(fault == NativeMessageFault::None);
+    Check(fault == NativeMessageFault::None, "a read message has no fault");
     // The value is the middle field: it never holds the separator.
-    Check(message->value.find("#$#") == std::string::npos);
-    Check(text.find("#$#" + message->value + "#$#") != std::string_view::npos);
+    Check(message->value.find("#$#") == std::string::npos, "the value is one field");
+    Check(text.find("#$#" + message->value + "#$#") != std::string_view::npos,
+          "the value is the middle field");
     if (const auto note = ParseNativeNotification(message->value))
-      Check(note->handler + "," + note->argument == message->value);
+      Check(note->handler + "," + note->argument == message->value, "the notification puts back together");
   }
 
   const BannerSize size2 = ParseBannerSize(text);
-  Check(std::isfinite(size2.width) && std::isfinite(size2.height));
-  if (text.find(',') == std::string_view::npos) Check(size2.width == 0 && size2.height == 0);
+  Check(std::isfinite(size2.width) && std::isfinite(size2.height), "banner sizes are finite");
+  if (text.find(',') == std::string_view::npos)
+    Check(size2.width == 0 && size2.height == 0, "no comma, no size");
   return 0;
 }
