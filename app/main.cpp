@@ -200,7 +200,7 @@ int Run(const Options& o) {
   if (o.bot.enabled()) {
     std::string error;
     const std::string planFrom = o.botAssets.empty() ? o.assets : o.botAssets;
-    autoPlayer = bot::BotSession::Prepare(o.bot, {planFrom, *prefs, o.scene, o.seed, o.bot.levels}, error);
+    autoPlayer = bot::BotSession::Prepare(o.bot, {planFrom, *prefs, o.scene, o.seed, o.bot.levels, o.bot.princess}, error);
     if (!autoPlayer) {
       std::cerr << "tidynest: the auto-player cannot play: " << error << "\n";
       return kExitSetup;

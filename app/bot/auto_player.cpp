@@ -121,6 +121,14 @@ engine::Routine AutoPlayer::Play() {
     restarted_ = false;
     co_await PlayLevel(current_);
     if (done_) co_return;
+    if (princessAccepted_) {
+      // The bonus level comes first; the interrupted level is played after it.
+      princessAccepted_ = false;
+      LevelPlan bonus{0, *plans[static_cast<size_t>(current_)].princessPlan, nullptr};
+      plans[static_cast<size_t>(current_)].princessPlan = nullptr;
+      plans.insert(plans.begin() + current_, std::move(bonus));
+      continue;
+    }
     if (restarted_) continue;
     Report("Bot: played " + plans[static_cast<size_t>(current_)].plan.level + " (" +
            std::to_string(current_ + 1) + " of " + std::to_string(plans.size()) + ")" +
@@ -151,6 +159,7 @@ engine::Routine AutoPlayer::PlayLevel(int index) {
   selected_ = -1;
   stopped_ = false;
   co_await StartLevel();
+  if (princessAccepted_ || done_) co_return;
   co_await VisitSettings();
   co_await VisitDebugPanel();
   co_await VisitLevelSelect();
@@ -223,6 +232,7 @@ engine::Routine AutoPlayer::StartLevel() {
     // The offer opens as the level starts, also when it starts by itself.
     if (PrincessOfferOpen()) {
       co_await AnswerPrincessOffer();
+      if (princessAccepted_) co_return;
       // A level that started by itself may have made its opening move meanwhile.
       if (GameManager::inGame && !TapPoint("TapToStart")) break;
       continue;

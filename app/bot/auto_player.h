@@ -127,9 +127,10 @@ class AutoPlayer : public engine::Component {
 
   // --- the princess offer (guided_play.cpp) ---
   static bool PrincessOfferOpen();
-  // Refuses the offer through its refuse button (the auto-player takes no
-  // bonus levels).
+  // Refuses the offer through its refuse button, or with --bot-princess
+  // accepts it through its video button (princessAccepted_).
   engine::Routine AnswerPrincessOffer();
+  bool princessAccepted_ = false;
 
   // --- the guided first levels (guided_play.cpp) ---
   // The level's guidance still has a lesson for the player.

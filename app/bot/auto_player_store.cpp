@@ -49,10 +49,12 @@ constexpr double kStoreRetrySeconds = 3;
 }  // namespace
 
 engine::Routine AutoPlayer::VisitStore() {
-  const LevelController* before = level_.get();
+  // A handle, not an address: the next level's controller may take the
+  // memory of the one just played.
+  const engine::Ref<LevelController> before = level_;
   const std::function<bool()> storeOrNext = [before] {
     const LevelController* c = FindLevel();
-    return SkinsStore::Instance || (c && c != before);
+    return SkinsStore::Instance || (c && c != before.get());
   };
   Expect("the skins store or the next level after " + LevelLabel());
   co_await WaitFor(&storeOrNext);

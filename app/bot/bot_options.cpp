@@ -69,6 +69,9 @@ void AddBotOptions(CLI::App& app, BotOptions& o) {
          "turns to the page of displayed level N, chooses it (its video first when N has no star) and "
          "ends the run once that level shows")
       ->check(CLI::Range(1, 120));
+  app.add_flag("--bot-princess", o.princess,
+               "The auto-player accepts the princess offers of levels 3, 5 ... 29 and plays their bonus "
+               "levels in the princess scene (it refuses them otherwise)");
   app.add_flag("--bot-collection", o.collectionOnce,
                "When its first level has started the auto-player opens the skin collection from the HUD, "
                "unlocks the first locked skin its cash pays for and closes the collection again");

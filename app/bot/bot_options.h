@@ -35,6 +35,8 @@ struct BotOptions {
   // In the first level: opens the skin collection from the HUD, unlocks the
   // first locked skin the cash pays for and closes it again.
   bool collectionOnce = false;
+  // Accepts the princess offers (and plays their bonus levels) instead of refusing them.
+  bool princess = false;
   // In the first level, once it has started: opens the settings panel, taps
   // these toggles ("vibrate", "sound", "music") in order and closes it
   // again; "look" only opens and closes it, "hold" keeps it open for good.

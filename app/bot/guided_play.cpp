@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "app/bot/auto_player.h"
+#include "app/bot/bot_options.h"
 #include "app/bot/scene_probe.h"
 #include "core/basket_controller.h"
 #include "core/item_base.h"
@@ -84,16 +85,27 @@ bool AutoPlayer::GuidanceAhead() { return Lesson(); }
 bool AutoPlayer::PrincessOfferOpen() { return PrincessPopup::Instance.get() != nullptr; }
 
 engine::Routine AutoPlayer::AnswerPrincessOffer() {
+  const bool accept = options.princess && current_ < static_cast<int>(plans.size()) &&
+                      plans[static_cast<size_t>(current_)].princessPlan;
+  const char* button = accept ? "Rv" : "refuse";
   std::optional<Vector2> p;
-  const std::function<bool()> ready = [&p] { return !PrincessOfferOpen() || (p = TapPoint("refuse")); };
+  const std::function<bool()> ready = [&p, button] { return !PrincessOfferOpen() || (p = TapPoint(button)); };
   Expect("the princess offer's refuse button");
   co_await WaitFor(&ready);
   if (!PrincessOfferOpen() || !p) co_return;
   engine::Debug::Log("Bot: " + LevelLabel() + ": the princess offer shows at " + Seconds() + " s");
   co_await engine::WaitForSeconds(kLookSeconds);
   co_await Pause(0.6f);
-  if (!(p = TapPoint("refuse"))) co_return;
+  if (!(p = TapPoint(button))) co_return;
   Tap(*p);
+  if (accept) {
+    Report("Bot: " + LevelLabel() + ": accepted the princess offer at " + At(*p) + " at " + Seconds() + " s");
+    princessAccepted_ = true;
+    const std::function<bool()> gone = [] { return !PrincessOfferOpen() && GameManager::princessLevel != 0; };
+    Expect("the princess scene");
+    co_await WaitFor(&gone);
+    co_return;
+  }
   engine::Debug::Log("Bot: " + LevelLabel() + ": refused the princess offer at " + At(*p));
   const std::function<bool()> closed = [] { return !PrincessOfferOpen(); };
   Expect("the princess offer to close");

@@ -5,11 +5,14 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "app/bot/bot_options.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "game/game_manager.h"
+#include "game/princess_popup.h"
+#include "game/stored_keys.h"
 #include "game/stored_progress.h"
 #include "tools/solver/solver.h"
 
@@ -152,7 +155,33 @@ bool PlanLevels(const PlanRequest& request, std::vector<LevelPlan>& plans, std::
              std::to_string(result.plan.visits.size()) + " visit(s)");
       known = solved.emplace(path, std::move(result.plan)).first;
     }
-    plans.push_back({level, known->second});
+    plans.push_back({level, known->second, nullptr});
+  }
+  if (!request.princess) return true;
+  // The offers: odd levels 3..29 whose offer this loop has not taken, once each.
+  std::map<int32_t, std::shared_ptr<solver::Plan>> layouts;
+  std::set<int32_t> offered;
+  for (LevelPlan& lp : plans) {
+    const int32_t n = lp.level;
+    if (n < PrincessPopup::kFirstLevel || n > PrincessPopup::kLastLevel || n % 2 == 0) continue;
+    if (request.store.GetInt(kPrincessLevelTaken.For(n).key, 0) == 1 || !offered.insert(n).second) continue;
+    const int32_t layout = PrincessPopup::LayoutOf(PrincessPopup::PrincessLevelOf(n));
+    auto known = layouts.find(layout);
+    if (known == layouts.end()) {
+      solver::SolveOptions options;
+      options.assetsRoot = request.assets;
+      options.levelFile = PrefabFile(request.assets, "Prefabs/PrincessLevel/level" + std::to_string(layout));
+      options.seed = request.seed;
+      solver::SolveResult result = solver::Solve(options);
+      if (!result.solved) {
+        error = "no way to finish princess layout " + std::to_string(layout) + " was found: " + result.reason;
+        return false;
+      }
+      Report("Bot: planned Prefabs/PrincessLevel/level" + std::to_string(layout) + ": " +
+             std::to_string(result.plan.placements()) + " placements");
+      known = layouts.emplace(layout, std::make_shared<solver::Plan>(std::move(result.plan))).first;
+    }
+    lp.princessPlan = known->second;
   }
   return true;
 }

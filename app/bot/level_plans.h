@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct StoredProgress {
 struct LevelPlan {
   int32_t level = 0;  // stored level number; 0 for the level of a fixture scene
   solver::Plan plan;  // plan.level: the level object's name
+  // With --bot-princess: the plan of the bonus level this level offers
+  // (its layout's), played when the offer is accepted.
+  std::shared_ptr<solver::Plan> princessPlan;
 };
 
 // The progress the game will play from `store` (the game's defaults when absent).
@@ -50,6 +54,8 @@ struct PlanRequest {
   std::string scene;
   uint64_t seed = 1;
   int levels = 1;
+  // Also plans the princess layouts of the offers the run will accept.
+  bool princess = false;
 };
 
 // Plans every level the run will play; false with `error` when a level has

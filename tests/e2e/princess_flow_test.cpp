@@ -35,6 +35,26 @@ TEST(E2EPrincess, RefusedAtLevelThreeAndNotOfferedAgainAfterARestart) {
   EXPECT_EQ(StoredInt(data.path(), kPlayerLevel.key), 4);
 }
 
+TEST(E2EPrincess, AcceptedAtLevelThreeTheBonusLevelIsPlayedThenLevelThreeWithoutAnOffer) {
+  TempDir data("princess-accept");
+  e2e::StoreInts(data.path(), {{kPlayerLevel.key, 3}});
+  const GameRun run = RunGame(data.path(), "--scene GameScene --bot --bot-princess");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const size_t accepted = run.output.find("Bot: level3: accepted the princess offer");
+  const size_t bonus = run.output.find("Bot: level1 started: title \"BONUS LEVEL\"");
+  const size_t back = run.output.find("Bot: level3 started: title \"LEVEL 3\"");
+  ASSERT_NE(accepted, std::string::npos) << run.output;
+  ASSERT_NE(bonus, std::string::npos) << run.output;
+  ASSERT_NE(back, std::string::npos) << run.output;
+  EXPECT_LT(accepted, bonus);
+  EXPECT_LT(bonus, back);
+  EXPECT_TRUE(run.Has("Bot: played level1 (1 of 2), stars 111")) << run.output;
+  EXPECT_EQ(run.Count("the princess offer shows"), 1) << "no second offer for level 3 in this loop";
+  EXPECT_EQ(StoredInt(data.path(), kPrincessLevelTaken.For(3).key), 1);
+  // The bonus level does not advance the stored level; level 3 does.
+  EXPECT_EQ(StoredInt(data.path(), kPlayerLevel.key), 4);
+}
+
 TEST(E2EPrincess, LevelFourOffersNothing) {
   TempDir data("princess-none");
   e2e::StoreInts(data.path(), {{kPlayerLevel.key, 4}});
@@ -91,6 +111,40 @@ TEST(E2EPrincess, TheOfferShowsItsPanelTitleRoomAndPlayButton) {
   // Around the card the game is dimmed by the backdrop.
   auto dimmed = [](engine::Color32 c) { return c.r < 200 && c.g < 190 && c.b < 210; };
   EXPECT_GT(Count(*shot, 0, 900, 540, 1000, dimmed), 540 * 100 * 9 / 10) << "the backdrop";
+}
+
+TEST(E2EPrincess, ThePrincessSceneShowsItsBonusTitleOverTheLayout) {
+  TempDir first("princess-scene-times");
+  e2e::StoreInts(first.path(), {{kPlayerLevel.key, 3}});
+  const GameRun plain = RunGame(first.path(), "--scene GameScene --bot --bot-princess");
+  std::smatch m;
+  ASSERT_TRUE(
+      std::regex_search(plain.output, m, std::regex("accepted the princess offer at .* at ([0-9.]+) s")))
+      << plain.output;
+  const double at = std::stod(m[1]);
+
+  TempDir again("princess-scene-shot"), shots("princess-scene-png");
+  const std::string png = (shots.path() / "scene.png").string();
+  e2e::StoreInts(again.path(), {{kPlayerLevel.key, 3}});
+  // Past the fade (1 s to black, 1 s back) into the princess scene.
+  const GameRun run = RunGame(again.path(), "--scene GameScene --bot --bot-princess --screenshot '" + png +
+                                                "' --screenshot-at " + std::to_string(at + 3.5));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::shared_ptr<engine::Texture2D> shot = engine::Texture2D::FromFile(png);
+  ASSERT_TRUE(shot);
+  if (const char* dir = std::getenv("TN_SHOT_DIR")) {
+    const std::vector<uint8_t> bytes = shot->EncodeToPNG();
+    std::ofstream(std::string(dir) + "/princess_scene.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  // The title plate at the top middle (320 x 100 HUD units, 100 down): dark
+  // letters of "BONUS LEVEL" on white, wider than "LEVEL 3" would be.
+  auto ink = [](engine::Color32 c) { return c.r < 120 && c.g < 110 && c.b < 110; };
+  EXPECT_GT(Count(*shot, 200, 35, 340, 65, ink), 150) << "the title's letters";
+  EXPECT_GT(Count(*shot, 200, 35, 225, 65, ink), 10) << "the title reaches far left: BONUS LEVEL";
+  // The closet of the layout below: wood and painted insides, not the wall alone.
+  auto wood = [](engine::Color32 c) { return c.r > 150 && c.r < 230 && c.g > 100 && c.g < 180 && c.b < 130; };
+  EXPECT_GT(Count(*shot, 40, 150, 500, 750, wood), 5000) << "the closet";
 }
 
 }  // namespace

@@ -100,6 +100,7 @@ TEST_F(PrincessPopupTest, AcceptedAtLevelSeventeenItPlaysBonusLevelEightWithLayo
   EXPECT_EQ(ReadInt(kPrincessLevelTaken.For(17)), 1) << "taken once the princess scene starts";
   EXPECT_EQ(ReadInt(kCurrentGameLevel), -1);
   EXPECT_FALSE(PrincessPopup::Instance) << "no offer in the princess scene";
+  EXPECT_TRUE(RunUntil([] { return !ScreenFade::isScreenFade; }, 5)) << "the fade into the princess scene ends";
 
   // Back in the game scene, level 17 starts again without an offer.
   engine::SceneManager::LoadScene("GameScene");
