@@ -14,6 +14,7 @@
 #include "engine/transform.h"
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
+#include "game/count_down.h"
 #include "game/game_manager.h"
 #include "game/rewarded_gate.h"
 #include "game/screen_fade.h"
@@ -120,8 +121,8 @@ void PrincessPopup::LoadPrincessScene() {
 void PrincessPopup::closeDestroy() {
   if (closing_) return;
   closing_ = true;
-  // The level countdown restarts here (when a level was started in this run)
-  // once the countdown exists.
+  // The level set-up held the countdown back for the offer.
+  if (ReadInt(kIsStart) == 1) CountDown::StartCuntDown();
   if (rfClick) rfClick();
   engine::Destroy(gameObject());
 }

@@ -63,7 +63,10 @@ TEST_F(PrincessPopupTest, RefusedAtLevelThreeItIsNotOfferedAgainWhenTheLevelRest
   EXPECT_EQ(GameManager::showPrincessLevel, 3);
   EXPECT_TRUE(GameManagerInstance()->PrincessPopupOpen());
 
+  WriteInt(kIsStart, 1);  // a level was started in this run
+  WriteInt(kCuntDown, 0);
   popup->refuse->onClick.Invoke();
+  EXPECT_EQ(ReadInt(kCuntDown), 1) << "refusing restarts the level countdown the offer held back";
   e().Step();
   EXPECT_FALSE(PrincessPopup::Instance);
   EXPECT_FALSE(GameManagerInstance()->PrincessPopupOpen());
@@ -100,7 +103,8 @@ TEST_F(PrincessPopupTest, AcceptedAtLevelSeventeenItPlaysBonusLevelEightWithLayo
   EXPECT_EQ(ReadInt(kPrincessLevelTaken.For(17)), 1) << "taken once the princess scene starts";
   EXPECT_EQ(ReadInt(kCurrentGameLevel), -1);
   EXPECT_FALSE(PrincessPopup::Instance) << "no offer in the princess scene";
-  EXPECT_TRUE(RunUntil([] { return !ScreenFade::isScreenFade; }, 5)) << "the fade into the princess scene ends";
+  EXPECT_TRUE(RunUntil([] { return !ScreenFade::isScreenFade; }, 5))
+      << "the fade into the princess scene ends";
 
   // Back in the game scene, level 17 starts again without an offer.
   engine::SceneManager::LoadScene("GameScene");
