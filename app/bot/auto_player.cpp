@@ -61,6 +61,7 @@ constexpr const char* kLevelTimeOffer = "GetMoreTimeTotal(Clone)";
 constexpr const char* kLevelTimeTake = "TakeTime";
 constexpr const char* kTaskTimeOffer = "GetMoreTime(Clone)";
 constexpr const char* kTaskTimeTake = "TakeTaskTime";
+constexpr const char* kTaskTimeDecline = "CloseTaskTime";
 constexpr const char* kTaskAnnouncement = "TimeChallenge(Clone)";
 // Game seconds the bot reads a more-time offer before it takes it.
 constexpr float kReadOfferSeconds = 1;
@@ -689,10 +690,11 @@ engine::Routine AutoPlayer::HandleTimePopup() {
   for (;;) {
     const bool levelOffer = FindActive(kLevelTimeOffer) != nullptr;
     if (levelOffer || FindActive(kTaskTimeOffer)) {
-      const char* take = levelOffer ? kLevelTimeTake : kTaskTimeTake;
+      const bool decline = !levelOffer && options.loseTasks;
+      const char* take = levelOffer ? kLevelTimeTake : decline ? kTaskTimeDecline : kTaskTimeTake;
       Report(std::string("Bot: ") + LevelLabel() + ": the " + (levelOffer ? "level" : "task") +
-             " countdown ran out at " + std::to_string(engine::Engine::Current().time().time) +
-             " s; taking more time");
+             " countdown ran out at " + std::to_string(engine::Engine::Current().time().time) + " s; " +
+             (decline ? "declining more time" : "taking more time"));
       // A person reads the offer for a moment.
       engine::WaitForSeconds read(kReadOfferSeconds);
       co_await read;
@@ -710,6 +712,12 @@ engine::Routine AutoPlayer::HandleTimePopup() {
       const std::function<bool()> gone = [] { return !FindActive(kTaskAnnouncement); };
       Expect("the time challenge announcement to close");
       co_await WaitFor(&gone);
+      if (options.loseTasks) {
+        // Hands off until the task's timer has run out.
+        const std::function<bool()> over = [] { return FindActive(kTaskTimeOffer) != nullptr; };
+        Expect("the task timer to run out");
+        co_await WaitFor(&over);
+      }
       continue;
     }
     break;

@@ -72,6 +72,9 @@ void AddBotOptions(CLI::App& app, BotOptions& o) {
   app.add_flag("--bot-princess", o.princess,
                "The auto-player accepts the princess offers of levels 3, 5 ... 29 and plays their bonus "
                "levels in the princess scene (it refuses them otherwise)");
+  app.add_flag("--bot-lose-task", o.loseTasks,
+               "The auto-player lets every timed task run out: after the task announcement it stops playing "
+               "until the more-time offer opens, reads it and declines it, then finishes the level");
   app.add_flag("--bot-collection", o.collectionOnce,
                "When its first level has started the auto-player opens the skin collection from the HUD, "
                "unlocks the first locked skin its cash pays for and closes the collection again");

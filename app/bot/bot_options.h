@@ -35,6 +35,9 @@ struct BotOptions {
   // In the first level: opens the skin collection from the HUD, unlocks the
   // first locked skin the cash pays for and closes it again.
   bool collectionOnce = false;
+  // Lets every timed task run out: after a task announcement it stops
+  // playing until the more-time offer opens, then declines it.
+  bool loseTasks = false;
   // Accepts the princess offers (and plays their bonus levels) instead of refusing them.
   bool princess = false;
   // In the first level, once it has started: opens the settings panel, taps

@@ -1,8 +1,9 @@
 // The timed tasks and the level selection through the real binary, played by
 // the auto-player's pointer input: a level countdown that runs out and is
-// refilled by a video, a basket task won, displayed level 87 chosen in the
-// level selection; and headless screenshots of the level-time offer, the
-// task announcement and the level selection, region by region.
+// refilled by a video, a basket task won and one lost, displayed level 87
+// chosen in the level selection; and headless screenshots of the level-time
+// offer, the task-time offer, the task announcement and the level selection,
+// region by region.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -96,6 +97,40 @@ TEST(E2ETasks, TheBasketTaskOfLevelEightIsWonByEmptyingItsBasket) {
   EXPECT_FALSE(run.Has("the task countdown ran out")) << run.output;
 }
 
+// The cash the run ends with, counting what the skins store took back in:
+// the cash label when level `next` loaded plus what was spent there.
+int CashEarned(const GameRun& run, int next) {
+  std::smatch m;
+  const std::string line = run.LineWith("Bot: level" + std::to_string(next) + " loaded");
+  if (!std::regex_search(line, m, std::regex("cash \"([0-9]+)\""))) return -1;
+  return std::stoi(m[1]) + run.SpentInSkinsStore();
+}
+
+TEST(E2ETasks, TheBasketTaskOfLevelEightRunsOutIsDeclinedAndTheLevelIsStillFinishedWithoutTheAward) {
+  TempDir won("basket-task-won");
+  StartAt(won.path(), 8);
+  const GameRun winning = RunGame(won.path(), "--bot");
+  ASSERT_EQ(winning.exitCode, 0) << winning.output;
+
+  TempDir lost("basket-task-lost");
+  StartAt(lost.path(), 8);
+  const GameRun run = RunGame(lost.path(), "--bot --bot-lose-task");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(run.Has("Bot: level8: a time challenge is announced")) << run.output;
+  EXPECT_TRUE(run.Has("Bot: level8: the task countdown ran out")) << run.output;
+  EXPECT_TRUE(run.Has("Bot: pressed CloseTaskTime")) << run.output;
+  EXPECT_TRUE(run.Has("GameManager: the timed task of level 8 is lost")) << run.output;
+  EXPECT_FALSE(run.Has("is won")) << run.output;
+  EXPECT_EQ(StoredInt(lost.path(), kWardrobeTask.For(8).key), 0);
+  // The baskets took input again: the level was filled to its end.
+  EXPECT_TRUE(run.Has("Bot: played level8 (1 of 1), stars 111")) << run.output;
+  EXPECT_EQ(StoredInt(lost.path(), kPlayerLevel.key), 9);
+  // The same level won pays the task's 200 on top; lost, nothing.
+  const int withAward = CashEarned(winning, 9), without = CashEarned(run, 9);
+  ASSERT_GE(without, 0) << run.output;
+  EXPECT_EQ(withAward - without, 200) << winning.output << run.output;
+}
+
 TEST(E2ETasks, DisplayedLevelEightySevenChosenInTheLevelSelectionIsLoopThreeLevelThree) {
   TempDir data("select-87");
   StartAt(data.path(), 4);
@@ -157,6 +192,26 @@ TEST_F(E2ETaskShot, TheLevelTimeOfferShowsItsClockAndTakeButton) {
   EXPECT_GT(Count(*shot, 230, 550, 80, 50, &Ink), 150) << "the seconds on offer";
   // The green take button below.
   EXPECT_GT(Count(*shot, 180, 345, 180, 30, &Green), 180 * 30 / 2);
+}
+
+TEST_F(E2ETaskShot, TheTaskTimeOfferShowsItsClockTheSecondsAndBothButtons) {
+  TempDir data("task-offer-shot");
+  StartAt(data.path(), 8);
+  const GameRun first = RunGame(data.path(), "--bot --bot-lose-task");
+  const double at = TimeOf(first, "the task countdown ran out at");
+  ASSERT_GT(at, 0) << first.output;
+  TempDir again("task-offer-shot-2");
+  StartAt(again.path(), 8);
+  // Half a second into the offer: it still gives +15.
+  const auto shot = Shot(again.path(), "--bot --bot-lose-task", at + 0.5);
+  if (!shot) GTEST_SKIP() << "EGL surfaceless GLES 3 is unavailable here";
+  EXPECT_GT(Count(*shot, 75, 350, 20, 380, &Cream), 20 * 380 * 9 / 10) << "the card";
+  EXPECT_GT(Count(*shot, 150, 745, 240, 30, &Coral), 600) << "the title";
+  EXPECT_GT(Count(*shot, 230, 580, 80, 45, &Ink), 150) << "the seconds on offer";
+  EXPECT_GT(Count(*shot, 180, 375, 180, 30, &Green), 180 * 30 / 2) << "the take button";
+  EXPECT_GT(Count(*shot, 435, 760, 40, 40, &Coral), 300) << "the decline button";
+  // Outside the card the level shows through the dimmed backdrop: no cream.
+  EXPECT_EQ(Count(*shot, 10, 850, 520, 20, &Cream), 0);
 }
 
 TEST_F(E2ETaskShot, TheTaskAnnouncementShowsTheBasketAndTheAward) {
