@@ -52,7 +52,14 @@ void CountDown::ShowOnLabel(int32_t seconds) {
 }
 
 void CountDown::Show(int32_t seconds) {
-  if (engine::Text* t = Text.get()) t->SetText(std::to_string(seconds));
+  engine::Text* t = Text.get();
+  if (!t) return;
+  t->SetText(std::to_string(seconds));
+  // A level without a budget has no countdown: its clock (the label's
+  // panel) goes, rather than standing at 0.
+  engine::Transform* panel = t->transform().parent();
+  engine::GameObject& clock = panel && panel != &transform() ? panel->gameObject() : t->gameObject();
+  clock.SetActive(CurrentBudget() > 0);
 }
 
 engine::Routine CountDown::Tick() {

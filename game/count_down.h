@@ -33,8 +33,9 @@ class CountDown : public engine::Component {
   // `num` seconds left from now on.
   static void addTime(int32_t num);
 
-  // The budget of displayed level n: the stored "leveTime{n}" (0, no
-  // countdown, when absent; a negative value reads as 0 with a log line).
+  // The budget of displayed level n: the stored "leveTime{n}" (100 s, the
+  // start's default, when absent or negative, the latter with a log line;
+  // 0: no countdown, and its clock is hidden).
   static int32_t LevelBudget(int32_t displayedLevel);
   // The budget of the level in "currentv".
   static int32_t CurrentBudget();

@@ -66,7 +66,9 @@ inline constexpr StoredIntKey kPrincessPopup{"PrincessPopup", 0};
 // Seconds left on the level countdown; never negative.
 inline constexpr StoredIntKey kCuntDownTime{"CuntDownTime", 0, 0};
 // "leveTime{0}" with the displayed level 1..120: its countdown seconds.
-inline constexpr StoredIntPattern kLevelTime{"leveTime{0}", 0, 0};
+// Absent (a data folder that never booted), it reads as the 100 s a start
+// without a usable configuration stores; 0 means the level has no countdown.
+inline constexpr StoredIntPattern kLevelTime{"leveTime{0}", 100, 0};
 
 // --- rewarded videos waiting for their reward ---
 

@@ -7,6 +7,9 @@
 
 namespace remote_config {
 
+// A level whose budget was never stored counts down as if this start had stored it.
+static_assert(kDefaultLevelSeconds == kLevelTime.defaultValue);
+
 std::string LevelTimeKey(int32_t level) { return kLevelTime.For(level).key; }
 
 void Store(const Reply& reply) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "e2e/game_process.h"
@@ -27,7 +28,7 @@ void StoreLevelFour(const std::filesystem::path& data) {
 TEST(E2ECountdown, AFiveSecondBudgetCutsDragsThatAreTakenUpAgainAndTheLevelIsFinished) {
   TempDir data("countdown-cut");
   StoreLevelFour(data.path());
-  e2e::StoreInts(data.path(), {{"leveTime4", 5}});
+  e2e::StoreInts(data.path(), {{kLevelTime.For(4).key, 5}});
   const GameRun run = RunGame(data.path(), "--scene GameScene --bot --max-seconds 900");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   // Offers came up while the bot played, one of them over a drag.
@@ -36,6 +37,19 @@ TEST(E2ECountdown, AFiveSecondBudgetCutsDragsThatAreTakenUpAgainAndTheLevelIsFin
   EXPECT_FALSE(run.Has("placed no")) << "a cut drag was not played again:\n" << run.output;
   EXPECT_TRUE(run.Has("Bot: played 1 level(s)")) << run.output;
   EXPECT_EQ(StoredInt(data.path(), kPlayerLevel.key), 5);
+}
+
+TEST(E2ECountdown, OnADataFolderThatNeverBootedTheLevelCountsDownFromTheDefaultBudget) {
+  TempDir data("countdown-unbooted");
+  StoreLevelFour(data.path());
+  // Cut short in the middle of level 4: the count stands where it had come to.
+  const GameRun run = RunGame(data.path(), "--scene GameScene --bot --max-seconds 20");
+  ASSERT_TRUE(run.Has("Time limit of 20")) << run.output;
+  ASSERT_FALSE(run.Has("Bot: played 1 level(s)")) << "the level ended before the cut:\n" << run.output;
+  const std::optional<int> left = StoredInt(data.path(), kCuntDownTime.key);
+  ASSERT_TRUE(left.has_value()) << run.output;
+  EXPECT_GT(*left, 80);
+  EXPECT_LT(*left, 100);
 }
 
 }  // namespace

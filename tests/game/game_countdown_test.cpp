@@ -162,9 +162,44 @@ TEST_P(GameCountDownBadStoredTest, ReadsAsTheDefaultWithOneLogLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Budgets, GameCountDownBadStoredTest,
-                         ::testing::Values(BadStored{"Absent", INT32_MIN, 0, false},
+                         ::testing::Values(BadStored{"Absent", INT32_MIN, 100, false},
                                            BadStored{"Stored", 40, 40, false}, BadStored{"Zero", 0, 0, false},
-                                           BadStored{"Negative", -5, 0, true}),
+                                           BadStored{"Negative", -5, 100, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What the player sees once a level is started by the tap: a level whose
+// budget was never stored (a data folder that never booted) counts down from
+// the start's default like any other; a level without a countdown hides its
+// clock rather than showing a 0 that never moves.
+struct ClockCase {
+  const char* name;
+  int32_t budget;  // stored "leveTime3"; INT32_MIN: absent
+  int32_t leftAfterASecond;
+  bool clockShown;
+};
+
+class GameCountDownClockTest : public GameCountDownTest, public ::testing::WithParamInterface<ClockCase> {};
+
+TEST_P(GameCountDownClockTest, CountsTheBudgetOrHidesTheClock) {
+  const ClockCase& c = GetParam();
+  PlayerPrefs::SetInt("Player_PrincessLevel_3", 1);
+  if (c.budget != INT32_MIN) PlayerPrefs::SetInt(kLevelTime.For(3).key, c.budget);
+  GameManager& gm = Load(3);
+  Tap(gm.tapToStart);
+  Run(1.05);
+  EXPECT_EQ(Left(), c.leftAfterASecond);
+  EXPECT_EQ(Label(), std::to_string(c.leftAfterASecond));
+  ASSERT_TRUE(CountDown::Instance && CountDown::Instance->Text);
+  const engine::Transform* panel = CountDown::Instance->Text->transform().parent();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->gameObject().activeInHierarchy(), c.clockShown);
+  Run(3);
+  EXPECT_EQ(Offers(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Budgets, GameCountDownClockTest,
+                         ::testing::Values(ClockCase{"NeverStored", INT32_MIN, 99, true},
+                                           ClockCase{"Stored", 40, 39, true}, ClockCase{"None", 0, 0, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameCountDownTest, ANegativeStoredCountReadsAsZeroWithOneLogLine) {
