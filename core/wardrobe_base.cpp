@@ -90,6 +90,12 @@ void WardrobeBase::InitTask(const std::string& key, bool princess) {
     if (ReadInt(kWardrobeTask.For(gm->Level())) != 0) task = false;
   }
   taskTime = row->TaskTime;
+  if (row->Task && taskTime <= 0) {
+    // A task without time could only be lost: the wardrobe has none.
+    engine::Debug::LogWarning("WardrobeTemplateData: " + key + " has a task of " + std::to_string(taskTime) +
+                              " s; the wardrobe gets no task");
+    task = false;
+  }
 
   if (!isRv) return;
   engine::Transform* found = transform().FindDeep("money");

@@ -131,6 +131,16 @@ TEST_F(WardrobeGridTest, MissingRowIsLoggedAndKeepsTheDefaults) {
   EXPECT_EQ(w.settings.Length, 2);
 }
 
+TEST_F(WardrobeGridTest, ATaskWithoutTimeIsLoggedAndDropped) {
+  for (const char* key : {"task_0", "task_neg"}) {
+    LogCapture log;
+    WardrobeBase& w = MakeWardrobe(key);
+    w.InitTask(key, false);
+    EXPECT_FALSE(w.task) << key;
+    EXPECT_EQ(log.Count(std::string("WardrobeTemplateData: ") + key + " has a task of"), 1) << key;
+  }
+}
+
 TEST_F(WardrobeGridTest, LockedWardrobeFindsItsLock) {
   // One lock object with its own animator.
   WardrobeBase& simple = MakeWardrobe("simple");

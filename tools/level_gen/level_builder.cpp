@@ -158,7 +158,7 @@ void LockNodes(Json& node, float L, float H, float W) {
            Piece("StrapB", mesh::kBox, mat::kMetal, {0, 0, -0.01f}, {strap, 0.22f, 0.05f}, {0, 0, -tilt}));
   AddChild(node, std::move(money));
   Json lock = Node("ZEB310_princess_suo", "", Transform({0, -0.1f, front - 0.12f}));
-  AddComponent(lock, "Animator", Json{{"speed", 1}});
+  AddComponent(lock, "Animator", Json{{"runtimeControllerPath", ""}, {"speed", 1}});
   AddChild(lock, Piece("Body", mesh::kRounded, mat::kBrass, {0, 0, 0}, {0.8f, 0.65f, 0.3f}));
   AddChild(lock, Piece("ShackleL", mesh::kPostY, mat::kMetal, {-0.25f, 0.45f, 0}, {0.1f, 0.4f, 0.1f}));
   AddChild(lock, Piece("ShackleR", mesh::kPostY, mat::kMetal, {0.25f, 0.45f, 0}, {0.1f, 0.4f, 0.1f}));
