@@ -108,8 +108,28 @@ void AutoPlayer::Start() {
   StartCoroutine(Play());
 }
 
+AutoPlayer::ProgressMark AutoPlayer::Progress() const {
+  ProgressMark m;
+  m.plan = current_;
+  m.scene = engine::SceneManager::GetActiveScene().name;
+  m.level = FindLevel();
+  m.dressing = FindDressingLevel();
+  if (const LevelController* c = m.level)
+    for (const auto& w : c->wardrobes)
+      if (w) m.items += static_cast<int>(w->items.size());
+  if (const SpecialLevelController* d = m.dressing) m.worn = d->PiecesWorn();
+  return m;
+}
+
 void AutoPlayer::Update() {
-  if (done_ || Now() - lastProgress_ <= kStuckSeconds) return;
+  if (done_) return;
+  // Only the run moving on counts: items placed or sent back, another level.
+  // Taps, waits and popups answered while nothing moves on do not.
+  if (ProgressMark now = Progress(); now != progress_) {
+    progress_ = std::move(now);
+    lastProgress_ = Now();
+  }
+  if (Now() - lastProgress_ <= kStuckSeconds) return;
   StopAllCoroutines();
   Finish(kExitStuck, "Bot: stuck on " + LevelLabel() + " for " + std::to_string(int(kStuckSeconds / 60)) +
                          " minutes of game time, waiting for " + waitingFor_);
@@ -310,7 +330,6 @@ engine::Routine AutoPlayer::BackToCloset() {
     engine::Input::InjectKey(engine::KeyCode::Escape, true);
     co_await NextFrame{};
     engine::Input::InjectKey(engine::KeyCode::Escape, false);
-    lastProgress_ = Now();
   } else {
     co_await TapButton("Finish");
   }
@@ -403,8 +422,20 @@ engine::Routine AutoPlayer::DragSteps(int index, int visit, int stroke, int from
     co_await Pause(0.2f);
     MoveTo(*p);
     last = *p;
-    for (int f = 0; f < solver::kSettleFrames; ++f) co_await NextFrame{};
+    bool cut = false;
+    for (int f = 0; f < solver::kSettleFrames; ++f) {
+      co_await NextFrame{};
+      cut = cut || TimePopupShowing();
+    }
     if (!level_) co_return;
+    if (ItemsIn(*level_, step.wardrobe) <= before && cut) {
+      // A popup took the pointer before the item landed: this step is played
+      // again once the popup is dealt with.
+      engine::Debug::Log("Bot: " + LevelLabel() + ": a popup cut the drag at " + Point(*p) +
+                         "; taking it up again after the popup");
+      popupNow_ = true;
+      break;
+    }
     if (ItemsIn(*level_, step.wardrobe) <= before)
       engine::Debug::LogWarning("Bot: " + LevelLabel() + ": the drag at " + Point(*p) + " placed no " +
                                 st.kind + " in wardrobe " + std::to_string(step.wardrobe));
@@ -679,7 +710,6 @@ engine::Routine AutoPlayer::WaitFor(const std::function<bool()>* done) {
     else
       co_await HandleTimePopup();
   }
-  lastProgress_ = Now();
 }
 
 bool AutoPlayer::TimePopupShowing() {
@@ -842,7 +872,6 @@ engine::Routine AutoPlayer::WaitForSettledCamera() {
 // ---------------------------------------------------------------- input
 
 void AutoPlayer::Send(PointerPhase phase, Vector2 screen) {
-  lastProgress_ = Now();
   if (options.relay) return options.relay(phase, screen);
   switch (phase) {
     case PointerPhase::Move:

@@ -15,8 +15,8 @@
 // it drags on. It reads the scene only to aim and to wait.
 //
 // It lives on an object of its own that survives scene loads. Every wait
-// names what it waits for; when nothing has moved on for ten minutes of
-// game time it gives up with exit code 4 and a line naming the level and the
+// names what it waits for; when no item has been placed and no level has
+// come for ten minutes of game time it gives up with exit code 4 and a line naming the level and the
 // wait.
 #pragma once
 
@@ -146,7 +146,7 @@ class AutoPlayer : public engine::Component {
   // starts from an empty level).
   engine::Routine ClearLessonItems();
 
-  // Input, as the window would feed it (and the mark of progress).
+  // Input, as the window would feed it.
   void Send(PointerPhase phase, engine::Vector2 screen);
   void Tap(engine::Vector2 screen);
   void Press(engine::Vector2 screen);
@@ -201,6 +201,18 @@ class AutoPlayer : public engine::Component {
   bool stopped_ = false;        // filling stopped for the finish mode's button
   bool done_ = false;
   bool guided_ = false;  // the level's lesson was followed: its items may be left over
+  // What the watchdog sees of the run: it moves on when any of it changes.
+  struct ProgressMark {
+    int plan = 0;
+    std::string scene;
+    const LevelController* level = nullptr;
+    const SpecialLevelController* dressing = nullptr;
+    int items = 0;  // items in the level's wardrobes
+    int worn = 0;   // pieces worn in a dressing level
+    bool operator==(const ProgressMark&) const = default;
+  };
+  ProgressMark Progress() const;
+  ProgressMark progress_;
   double lastProgress_ = 0;
   std::string waitingFor_ = "the first frame";
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -196,13 +197,13 @@ TEST_F(CoroutineRunnerTest, WWWLoaderCallsBackOnSuccessAndOnFailure) {
     std::shared_ptr<WebRequest> got;
     manager.DoAction(CoroutineRunner::WWWLoader(
         "file://" + c.file.string(), [&got](const std::shared_ptr<WebRequest>& request) { got = request; }));
-    // The transfer runs on a worker thread; give it a moment between frames.
-    EXPECT_TRUE(e.RunUntil(
-        [&] {
-          if (!got) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-          return got != nullptr;
-        },
-        5000));
+    // The transfer runs on a worker thread: frames until it has answered,
+    // within a minute of wall time (a loaded machine may take seconds).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!got && std::chrono::steady_clock::now() < deadline) {
+      e.Step();
+      std::this_thread::yield();
+    }
     ASSERT_NE(got, nullptr);
     EXPECT_TRUE(got->isDone());
     EXPECT_EQ(got->result() == WebRequestResult::Success, c.success);

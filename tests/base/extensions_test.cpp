@@ -1,6 +1,7 @@
 #include "base/extensions.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -104,7 +105,8 @@ class ExtensionsFolders : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = fs::temp_directory_path() /
-            ("tn_ext_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("tn_ext_" + std::to_string(::getpid()) + "_" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(root_);
     fs::create_directories(root_);
   }

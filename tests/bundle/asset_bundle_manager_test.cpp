@@ -64,7 +64,7 @@ class BundleManagerTest : public ::testing::Test {
   ~BundleManagerTest() override {
     engine_.reset();
     BaseDownloader::ResetForTests();
-    HttpWebRequestDownloader::WaitForWorkers(std::chrono::seconds(10));
+    HttpWebRequestDownloader::WaitForWorkers(std::chrono::seconds(60));
     engine::ResetRunState();
   }
 
@@ -104,10 +104,10 @@ class BundleManagerTest : public ::testing::Test {
     return *m;
   }
   // Frames (letting worker threads run between them) until `done`; a
-  // transfer on a loaded machine may take many frames, so the bound is 30 s
-  // of wall time rather than a frame count.
+  // transfer on a loaded machine may take many frames, so the bound is a
+  // minute of wall time rather than a frame count.
   bool StepUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!done() && std::chrono::steady_clock::now() < deadline) {
       engine_->Step();
       std::this_thread::yield();

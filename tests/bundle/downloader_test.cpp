@@ -34,7 +34,7 @@ class DownloaderTest : public ::testing::Test {
   ~DownloaderTest() override {
     server.Hold(false);
     BaseDownloader::ResetForTests();
-    HttpWebRequestDownloader::WaitForWorkers(std::chrono::seconds(10));
+    HttpWebRequestDownloader::WaitForWorkers(std::chrono::seconds(60));
   }
   void SetUp() override { ASSERT_TRUE(server.running()); }
 
@@ -52,10 +52,14 @@ class DownloaderTest : public ::testing::Test {
                                          std::move(done), info);
   }
   // Pumps the queue (letting the workers run between frames) until `done`.
+  // A transfer on a loaded machine (two cores, sanitizers, other tests) may
+  // take many seconds, so the bound is a minute of wall time, not a count of
+  // frames; it ends as soon as `done` holds.
   bool PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 10000 && !done(); ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
       BaseDownloader::UpdateAll();
-      if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      std::this_thread::yield();
     }
     return done();
   }
@@ -251,7 +255,7 @@ TEST_F(DownloaderTest, ACancelledDownloadKeepsItsPartialFile) {
   EXPECT_EQ(d->status(), RequestStatus::Failed);
   EXPECT_EQ(d->error(), "User Cancel.");
   server.Hold(false);
-  ASSERT_TRUE(HttpWebRequestDownloader::WaitForWorkers(std::chrono::seconds(10)));
+  ASSERT_TRUE(HttpWebRequestDownloader::WaitForWorkers(std::chrono::seconds(60)));
   EXPECT_EQ(d->status(), RequestStatus::Failed);
   EXPECT_FALSE(fs::exists(dir.path() / "slow"));
   EXPECT_TRUE(fs::exists(dir.path() / "slow.download"));

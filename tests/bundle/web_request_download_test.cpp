@@ -38,7 +38,7 @@ class WebRequestDownloadTest : public ::testing::Test {
           lastProgress = p;
         },
         [this](WebRequestDownload&) { ++errors; });
-    EXPECT_TRUE(d.WaitUntilDone(std::chrono::seconds(20)));
+    EXPECT_TRUE(d.WaitUntilDone(std::chrono::seconds(60)));
     return d.errorCode();
   }
   std::string Temp(const std::string& name) const { return dir.Read(name + ".download"); }
@@ -172,7 +172,7 @@ TEST_F(WebRequestDownloadTest, NothingListeningIsNoResponse) {
   WebRequestDownload d(server.base());
   server.Stop();
   d.Start(dir.path().string(), "x", 0, {}, {});
-  ASSERT_TRUE(d.WaitUntilDone(std::chrono::seconds(20)));
+  ASSERT_TRUE(d.WaitUntilDone(std::chrono::seconds(60)));
   EXPECT_EQ(d.errorCode(), ErrorCodeEnum::NoResponse);
 }
 
@@ -208,7 +208,7 @@ TEST_F(WebRequestDownloadTest, CancelAndAbortStopARunningTransfer) {
           }
         },
         {}, 0);
-    ASSERT_TRUE(d.WaitUntilDone(std::chrono::seconds(20)));
+    ASSERT_TRUE(d.WaitUntilDone(std::chrono::seconds(60)));
     EXPECT_EQ(d.errorCode(), code);
     EXPECT_FALSE(fs::exists(dir.path() / "big"));
     EXPECT_TRUE(TempExists("big"));  // kept with its date for the next attempt

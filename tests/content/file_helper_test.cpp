@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "content/crc32.h"
 #include "content_test_root.h"
@@ -46,11 +48,13 @@ class FileHelperTest : public ContentTest {
     host = engine::GameObject::Create("host").AddComponent<Host>();
   }
   fs::path P(const std::string& relative) const { return root.path() / relative; }
-  // Runs frames (waiting a little for worker threads) until `done`.
+  // Runs frames (letting worker threads run between them) until `done`; a
+  // loaded machine may take seconds, so the bound is a minute of wall time.
   bool Pump(const std::function<bool()>& done) {
-    for (int i = 0; i < 3000 && !done(); ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
       engine_->Step();
-      if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      std::this_thread::yield();
     }
     return done();
   }

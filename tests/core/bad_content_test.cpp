@@ -2,6 +2,7 @@
 // wardrobe without a table row, a basket kind without an item row, a skin row
 // without a model path. Each is logged as the game logs it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -24,9 +25,8 @@ const fs::path kFixtures = fs::path(TN_SOURCE_DIR) / "tests/fixtures/levels";
 class BadContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("tidynest-bad-content-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = fs::temp_directory_path() / ("tidynest-bad-content-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::copy(kFixtures, root_, fs::copy_options::recursive);
   }

@@ -48,8 +48,7 @@ class WebRequestTest : public ::testing::Test {
     ASSERT_GT(port, 0);
     thread = std::thread([this] { server.listen_after_bind(); });
     // stop() only reaches a server that is already listening.
-    for (int i = 0; i < 2000 && !server.is_running(); ++i) std::this_thread::sleep_for(1ms);
-    ASSERT_TRUE(server.is_running());
+    ASSERT_TRUE(WaitFor([this] { return server.is_running(); }));
   }
   void TearDown() override {
     {
@@ -61,14 +60,21 @@ class WebRequestTest : public ::testing::Test {
     thread.join();
   }
   std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
-  // Runs frames until the request is done, waiting a little for the worker
-  // between frames; false when the frame cap ran out first.
-  bool Pump(const WebRequest& r, int maxFrames = 2000) {
-    for (int i = 0; i < maxFrames && !r.isDone(); ++i) {
-      e.Step();
-      if (!r.isDone()) std::this_thread::sleep_for(2ms);
-    }
-    return r.isDone();
+  // Runs frames until the request is done, letting the worker run between
+  // frames; false when a minute of wall time ran out first (a loaded machine
+  // with sanitizers can take seconds over a loopback answer).
+  bool Pump(const WebRequest& r) {
+    return WaitFor([&] {
+      if (!r.isDone()) e.Step();
+      return r.isDone();
+    });
+  }
+  // Polls `done` until it holds or a minute of wall time has passed.
+  template <class Done>
+  static bool WaitFor(Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (!done() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    return done();
   }
 
   Engine e;
@@ -186,7 +192,7 @@ TEST_F(WebRequestTest, ResultsArriveOnTheMainThreadInAFrame) {
     doneThen = r->isDone() && r->text() == "hello world";
   });
   // The bytes arrive on the worker; nothing changes until a frame runs.
-  for (int i = 0; i < 2500 && r->downloadedBytes() < 11; ++i) std::this_thread::sleep_for(2ms);
+  WaitFor([&] { return r->downloadedBytes() >= 11; });
   ASSERT_EQ(r->downloadedBytes(), 11u);
   std::this_thread::sleep_for(20ms);
   EXPECT_FALSE(r->isDone());
@@ -215,10 +221,10 @@ struct Fetcher : Component {
 TEST_F(WebRequestTest, RoutinesAwaitTheRequest) {
   auto* f = GameObject::Create("fetcher").AddComponent<Fetcher>();
   f->StartCoroutine(f->Fetch(Url("/hello")));
-  for (int i = 0; i < 2000 && f->frame < 0; ++i) {
-    e.Step();
-    std::this_thread::sleep_for(2ms);
-  }
+  EXPECT_TRUE(WaitFor([&] {
+    if (f->frame < 0) e.Step();
+    return f->frame >= 0;
+  }));
   EXPECT_EQ(f->text, "hello world");
 }
 
@@ -230,10 +236,10 @@ TEST_F(WebRequestTest, ADroppedRequestStillCompletes) {
     WebRequestAsyncOperation* raw = op.get();
     op->completed.AddListener([&text, raw] { text = raw->webRequest()->text(); });
   }
-  for (int i = 0; i < 2000 && text.empty(); ++i) {
-    e.Step();
-    std::this_thread::sleep_for(2ms);
-  }
+  EXPECT_TRUE(WaitFor([&] {
+    if (text.empty()) e.Step();
+    return !text.empty();
+  }));
   EXPECT_EQ(text, "hello world");
 }
 
@@ -257,7 +263,7 @@ TEST_F(WebRequestTest, TimeoutEndsASlowAnswer) {
   auto r = WebRequest::Get(Url("/slow"));
   r->timeout = 1;
   r->SendWebRequest();
-  ASSERT_TRUE(Pump(*r, 3000));
+  ASSERT_TRUE(Pump(*r));
   EXPECT_EQ(r->result(), WebRequestResult::ConnectionError);
   EXPECT_NE(r->error().find("timed out"), std::string::npos) << r->error();
 }

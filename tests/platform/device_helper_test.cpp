@@ -152,12 +152,20 @@ TEST_F(DeviceHelperTest, TellsTheDiskSpaceOfTheDataFolder) {
   EXPECT_GT(total, 0);
   EXPECT_GE(free, 0);
   EXPECT_LE(free, total);
-  // Other processes write to the same file system meanwhile: the figure is
-  // that file system's, within what they can write between the two reads.
-  const int64_t available =
-      static_cast<int64_t>(fs::space(engine::Application::persistentDataPath()).available);
-  constexpr int64_t kDrift = int64_t{64} << 20;
-  EXPECT_LE(std::llabs(free - available), kDrift) << free << " against " << available;
+  // Other processes write to the same file system meanwhile (a build beside
+  // the tests can move gigabytes between two reads), so the figure is compared
+  // with readings taken just before and just after it: in a quiet moment, when
+  // those two agree, it is exactly the file system's available space.
+  const fs::path data = engine::Application::persistentDataPath();
+  bool quiet = false;
+  int64_t before = 0, got = 0, after = 0;
+  for (int attempt = 0; attempt < 10000 && !quiet; ++attempt) {
+    before = static_cast<int64_t>(fs::space(data).available);
+    got = VTDeviceHelper::GetFreeDiskSpace();
+    after = static_cast<int64_t>(fs::space(data).available);
+    quiet = before == after && got == before;
+  }
+  EXPECT_TRUE(quiet) << got << " against " << before << " and " << after;
   EXPECT_EQ(total, static_cast<int64_t>(fs::space(engine::Application::persistentDataPath()).capacity));
 }
 

@@ -1,6 +1,7 @@
 // The scene renderer through a headless context: where things land on
 // screen, which camera sees what, render targets, blending, fallbacks.
 #include <EGL/egl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -104,7 +105,8 @@ TEST_F(RenderCore, ReadBackStartsAtTheBottomLeft) {
   EXPECT_TRUE(Near(frame->GetPixel32(10, H - 10), kSky));
   EXPECT_TRUE(Near(frame->GetPixel32(W - 10, 10), kSky));
 
-  auto path = std::filesystem::temp_directory_path() / "tn_render_readback.png";
+  auto path =
+      std::filesystem::temp_directory_path() / ("tn_render_readback_" + std::to_string(::getpid()) + ".png");
   ASSERT_TRUE(render::SaveScreenshot(*renderer, W, H, path.string()));
   std::ifstream in(path, std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
