@@ -665,7 +665,8 @@ engine::Routine AutoPlayer::CollectReward() {
     }
   }
   co_await TapButton(first ? "RvCash" : "GetCash");
-  engine::Debug::Log("Bot: " + LevelLabel() + ": took the " + (first ? "multiplied" : "plain") + " reward");
+  engine::Debug::Log("Bot: " + LevelLabel() + ": took the " + (first ? "multiplied" : "plain") + " reward at " +
+                     std::to_string(engine::Engine::Current().time().time) + " s");
 }
 
 engine::Routine AutoPlayer::NextScene() {

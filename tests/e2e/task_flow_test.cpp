@@ -64,6 +64,7 @@ class E2ETaskShot : public ::testing::Test {
   }
   static bool Cream(engine::Color32 c) { return c.r >= 247 && c.g >= 240 && c.b >= 230; }
   static bool Ink(engine::Color32 c) { return c.r < 130 && c.g < 110 && c.b < 100; }
+  static bool Pale(engine::Color32 c) { return c.r >= 215 && c.g >= 205 && c.b >= 190; }
   static bool Blue(engine::Color32 c) { return c.b > c.r + 40 && c.b > 180; }
   static bool Green(engine::Color32 c) { return c.g > c.r + 30 && c.g > c.b + 10; }
   static bool Coral(engine::Color32 c) { return c.r > 200 && c.r > c.g + 60 && c.r > c.b + 50; }
@@ -265,6 +266,9 @@ TEST_F(E2ETaskShot, TheTaskAnnouncementShowsTheBasketAndTheAward) {
   EXPECT_GT(Count(*shot, 75, 350, 20, 300, &Cream), 20 * 300 * 9 / 10);
   EXPECT_GT(Count(*shot, 150, 720, 240, 30, &Coral), 600) << "the title";
   EXPECT_GT(Count(*shot, 100, 490, 340, 30, &Ink), 200) << "the hint";
+  // The award's figure in dark ink on its pale cash pill, like the HUD's cash.
+  EXPECT_GT(Count(*shot, 335, 410, 25, 20, &Pale), 25 * 20 * 9 / 10) << "the pill beside the figure";
+  EXPECT_GT(Count(*shot, 258, 405, 64, 30, &Ink), 150) << "the award's figure";
 }
 
 }  // namespace
