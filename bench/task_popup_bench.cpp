@@ -97,6 +97,13 @@ void BM_OpenTimeChallenge(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenTimeChallenge)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+// The announcement of a locked wardrobe's task (its wardrobe illustration).
+void BM_OpenWardrobeTimeChallenge(benchmark::State& state) {
+  OpenAndClose(
+      state, [](engine::Transform* ui) { TimeChallenge::Show(ui, true, {}); }, &Opened<TimeChallenge>);
+}
+BENCHMARK(BM_OpenWardrobeTimeChallenge)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
 void BM_OpenTaskTimeOffer(benchmark::State& state) {
   OpenAndClose(
       state, [](engine::Transform* ui) { GetMoreTime::Show(ui, {}); }, &Opened<GetMoreTime>);

@@ -30,6 +30,11 @@ const char* ToString(GuideStep step);
 
 class BasketController;
 class LevelController;
+class WardrobeBase;
+
+// The task types of IGameManager::SetInTask.
+inline constexpr int32_t kWardrobeTaskType = 1;
+inline constexpr int32_t kBasketTaskType = 2;
 
 // The placement rules whose placements the guidance waits for.
 enum class PlacedIn : int32_t { Arrayed, Stacked };
@@ -93,6 +98,12 @@ class IGameManager {
   virtual void GuidedRowDrag(BasketController& /*row*/) {}
   // The row moved to make room for the banner, or back.
   virtual void GuidedRowShift(BasketController& /*row*/) {}
+
+  // --- locked wardrobes ---
+  // A wardrobe that carries a rewarded-video lock was tapped from the closet
+  // view. True when the game took the tap (it unlocks the wardrobe itself,
+  // PlayRvAnim, once a video was watched); otherwise it opens as any other.
+  virtual bool LockedWardrobeTap(WardrobeBase& /*wardrobe*/) { return false; }
 
   // --- basket row ---
   // Whether the sound `key` is playing now.

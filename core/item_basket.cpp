@@ -1,5 +1,4 @@
 #include "core/item_basket.h"
-#include "engine/char_conv.h"
 
 #include <algorithm>
 #include <charconv>
@@ -11,6 +10,7 @@
 #include "core/game_manager_hooks.h"
 #include "core/ui_event.h"
 #include "engine/animator.h"
+#include "engine/char_conv.h"
 #include "engine/collider.h"
 #include "engine/engine.h"
 #include "engine/instantiate.h"
@@ -334,7 +334,7 @@ engine::Routine ItemBasket::OpenLockRoutine() {
   co_await engine::WaitForSeconds(0.3f);
   if (BasketController* row = BasketController::Instance.get()) row->BlockRaycastAll(true);
   if (IGameManager* gm = GameManagerInstance()) {
-    gm->SetInTask(2);
+    gm->SetInTask(kBasketTaskType);
     const int32_t seconds = taskTime;
     gm->ShowTimeChallenge(false, [seconds] {
       if (IGameManager* current = GameManagerInstance()) current->ShowTimer(seconds);

@@ -90,6 +90,12 @@ void WardrobeBase::InitTask(const std::string& key, bool princess) {
     if (ReadInt(kWardrobeTask.For(gm->Level())) != 0) task = false;
   }
   taskTime = row->TaskTime;
+  if (row->Task && taskTime <= 0) {
+    // A task without time could only be lost: the wardrobe has none.
+    engine::Debug::LogWarning("WardrobeTemplateData: " + key + " has a task of " + std::to_string(taskTime) +
+                              " s; the wardrobe gets no task");
+    task = false;
+  }
 
   if (!isRv) return;
   engine::Transform* found = transform().FindDeep("money");
@@ -369,6 +375,16 @@ bool WardrobeBase::IsOrRelates(const WardrobeBase& other) const {
 
 // ---------------------------------------------------------------- task and lock
 
+void WardrobeBase::BeginTask() {
+  IGameManager* gm = GameManagerInstance();
+  if (!task || tasked || !gm || gm->InTask()) return;
+  gm->SetInTask(kWardrobeTaskType);
+  Ref<WardrobeBase> self(this);
+  gm->ShowTimeChallenge(true, [self] {
+    if (self) self->StartTask();
+  });
+}
+
 void WardrobeBase::StartTask() {
   if (!task || tasked) return;
   tasked = true;
@@ -379,6 +395,9 @@ void WardrobeBase::PlayRvAnim() { StartCoroutine(RvAnimRoutine()); }
 
 engine::Routine WardrobeBase::RvAnimRoutine() {
   isRv = false;
+  unlocking_ = true;
+  // No other wardrobe opens while this one unlocks.
+  if (controller) controller->BlockAllWardrobesEvent(false);
   if (rvAnim) rvAnim->SetTrigger("open");
   if (rvAnim1 && rvAnim2) {
     co_await engine::WaitForSeconds(1.0f);
@@ -388,8 +407,12 @@ engine::Routine WardrobeBase::RvAnimRoutine() {
   } else {
     co_await engine::WaitForSeconds(2.0f);
   }
-  OpenWardrobe(true);
+  if (!controller || controller->state == LevelState::Idle) {
+    OpenWardrobe(true);
+    BeginTask();
+  }
   co_await engine::WaitForSeconds(0.7f);
+  unlocking_ = false;
   if (money) money->SetActive(false);
   if (lockObj) engine::Destroy(lockObj.get());
   if (IGameManager* gm = GameManagerInstance()) gm->ShowCashParticle(150, "2", {});
@@ -450,8 +473,12 @@ void WardrobeBase::OnPointerClick(PointerEventData& data, GameObject& obj) {
       if (controller) controller->HideRed();
       break;
     case LevelState::Idle: {
+      if (unlocking_) break;
+      IGameManager* gm = GameManagerInstance();
+      if (isRv && gm && gm->LockedWardrobeTap(*this)) break;
       OpenWardrobe(true);
-      if (IGameManager* gm = GameManagerInstance()) gm->GuidedWardrobeTap();
+      BeginTask();
+      if (gm) gm->GuidedWardrobeTap();
       break;
     }
     case LevelState::MoveCamera:

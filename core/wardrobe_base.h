@@ -136,6 +136,9 @@ class WardrobeBase : public engine::Component {
   bool IsOrRelates(const WardrobeBase& other) const;
 
   // --- task and lock ---
+  // Announces the wardrobe's timed task (unless one runs) and starts it when
+  // the announcement closes; called each time the wardrobe opens.
+  void BeginTask();
   void StartTask();
   // The unlock sequence of a locked wardrobe.
   void PlayRvAnim();
@@ -157,4 +160,5 @@ class WardrobeBase : public engine::Component {
   engine::Routine RvAnimRoutine();
 
   int32_t nx_ = 0, ny_ = 0, nz_ = 0;
+  bool unlocking_ = false;  // the unlock sequence runs; taps wait for it
 };

@@ -88,6 +88,11 @@ void GameFlowHooks::GuidedRowShift(BasketController& row) {
   if (Live()) NoviceGuidance::OnRowShift(row);
 }
 
+bool GameFlowHooks::LockedWardrobeTap(WardrobeBase& wardrobe) {
+  GameManager* gm = Live();
+  return gm && gm->UnlockWardrobe(wardrobe);
+}
+
 bool GameFlowHooks::IsSoundPlaying(const std::string& key) const { return GameManager::IsPlaySound(key); }
 
 bool GameFlowHooks::InTask() const {

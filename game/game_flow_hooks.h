@@ -35,6 +35,7 @@ class GameFlowHooks final : public IGameManager {
   bool GuideKeepsArrows() const override;
   void GuidedRowDrag(BasketController& row) override;
   void GuidedRowShift(BasketController& row) override;
+  bool LockedWardrobeTap(WardrobeBase& wardrobe) override;
   bool IsSoundPlaying(const std::string& key) const override;
   bool InTask() const override;
   int32_t TaskType() const override;

@@ -197,7 +197,13 @@ class GameManager : public engine::Component {
   bool AllItemsPlaced() const;
 
   // --- timed tasks (game_manager_task.cpp) ---
-  static constexpr int32_t kBasketTask = 2;
+  static constexpr int32_t kBasketTask = kBasketTaskType;
+  static constexpr int32_t kWardrobeTaskType = ::kWardrobeTaskType;
+  // Reward code of the video that unlocks a locked wardrobe.
+  static constexpr int32_t kRewardCodeWardrobeLock = 10;
+  // A locked wardrobe was tapped: a video (through the rewarded-video gate)
+  // unlocks it. True: the tap is taken.
+  bool UnlockWardrobe(WardrobeBase& wardrobe);
   void SetInTask(int32_t type);
   void ShowTimer(int32_t time);
   void HideTimer();

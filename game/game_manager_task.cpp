@@ -1,5 +1,6 @@
-// The game manager's timed task: the timer widget that slides in, the
-// per-frame count, the end of the task won or lost, and the end of a level
+// The game manager's timed tasks (on a basket or on a wardrobe): the timer
+// widget that slides in, the per-frame count, the end of the task won or
+// lost; the video that unlocks a locked wardrobe; and the end of a level
 // whose countdown ran out.
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "core/item_basket.h"
 #include "core/level_controller.h"
 #include "core/ui_event.h"
+#include "core/wardrobe_base.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/player_prefs.h"
@@ -17,6 +19,7 @@
 #include "engine/ui/text.h"
 #include "game/game_manager.h"
 #include "game/get_more_time.h"
+#include "game/rewarded_gate.h"
 #include "game/screen_fade.h"
 #include "game/stored_keys.h"
 #include "game/time_challenge.h"
@@ -38,7 +41,31 @@ ItemBasket* TaskBasket(LevelController* c) {
       if (b && b->task && b->tasked) return b.get();
   return current;
 }
+
+// The wardrobe of a running wardrobe task is full, with its related ones.
+bool TaskWardrobeFull(LevelController* c) {
+  if (!c) return false;
+  for (const auto& w : c->wardrobes) {
+    if (!w || !w->task || !w->tasked) continue;
+    if (w->GetFillRate() < 1) return false;
+    for (const auto& related : w->relatedWardrobe)
+      if (related && related->GetFillRate() < 1) return false;
+    return true;
+  }
+  return false;
+}
 }  // namespace
+
+bool GameManager::UnlockWardrobe(WardrobeBase& wardrobe) {
+  engine::Ref<WardrobeBase> target(&wardrobe);
+  engine::Debug::Log("GameManager: the locked wardrobe " + std::to_string(wardrobe.areaIndex) + " of level " +
+                     std::to_string(level) + " asks for a video");
+  ThroughRewardedVideo(kRewardCodeWardrobeLock, [target] {
+    // Unlocked once, whatever number of rewards arrive.
+    if (target && target->isRv) target->PlayRvAnim();
+  });
+  return true;
+}
 
 void GameManager::SetInTask(int32_t type) {
   taskType = type;
@@ -93,7 +120,10 @@ void GameManager::UpdateTask() {
     if (engine::Text* label = timerText.get()) label->SetText(std::to_string(taskTime));
   }
   ItemBasket* basket = TaskBasket(levelController.get());
-  if (taskType == kBasketTask && basket && basket->LastCount == 0) {
+  const bool won = taskType == kBasketTask
+                       ? basket && basket->LastCount == 0
+                       : taskType == kWardrobeTaskType && TaskWardrobeFull(levelController.get());
+  if (won) {
     startTiming = false;
     OnTaskOver(true);
     return;
@@ -119,7 +149,8 @@ void GameManager::OnTaskOver(bool success) {
   WriteInt(kWardrobeTask.For(level), success ? 1 : 0);
   engine::Debug::Log(std::string("GameManager: the timed task of level ") + std::to_string(level) +
                      (success ? " is won" : " is lost"));
-  if (taskType == kBasketTask) {
+  if (taskType == kBasketTask || taskType == kWardrobeTaskType) {
+    // The award the announcement showed, for either kind of task.
     if (success) ShowCashParticle(TimeChallenge::AwardCash, "", {});
     // A level that ended with the task keeps its end sequence: the level
     // buttons do not come back over it.
@@ -129,7 +160,7 @@ void GameManager::OnTaskOver(bool success) {
       ShowNext(r >= Star1Height);
       if (UIEvent* b = next_rv.get(); b && b->gameObject().activeSelf()) SlideX(b, -80.0f, 0.2f, true);
     }
-    if (LevelController* c = levelController.get())
+    if (LevelController* c = levelController.get(); c && taskType == kBasketTask)
       if (BasketController* row = c->basketController.get()) row->BlockRaycastAll(false);
   }
   taskType = 0;

@@ -310,6 +310,9 @@ engine::Routine AutoPlayer::OpenWardrobe(int index, int visit) {
     co_await WaitFor(&tappable);
     co_await Pause(0.6f);
     if (!level_ || !(p = WardrobePoint(*level_, v.wardrobe, v.tapWorld))) continue;
+    if (const WardrobeBase* w = level_->wardrobes[static_cast<size_t>(v.wardrobe - 1)].get(); w && w->isRv)
+      Report("Bot: " + LevelLabel() + ": " + label + " is locked; tapping it for its video at " +
+             std::to_string(engine::Engine::Current().time().time) + " s");
     Tap(*p);
     at = Now();
     Expect("the camera to fly to " + label);

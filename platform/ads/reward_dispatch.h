@@ -7,7 +7,7 @@
 #include <functional>
 
 inline constexpr int32_t kFirstRewardCode = 1;
-inline constexpr int32_t kLastRewardCode = 9;
+inline constexpr int32_t kLastRewardCode = 10;
 
 // The completion a reward of `code` runs; the latest request of a code wins.
 void SetRewardCompletion(int32_t code, std::function<void()> completion);

@@ -57,6 +57,24 @@ class RecordingGameManager : public IGameManager {
     return idleTaken;
   }
   void GuidedWardrobeTap() override { calls.push_back("GuidedWardrobeTap"); }
+  // A locked wardrobe's tap: noted; taken when lockTaken.
+  bool lockTaken = false;
+  bool LockedWardrobeTap(WardrobeBase&) override {
+    calls.push_back("LockedWardrobeTap");
+    return lockTaken;
+  }
+  // Timed tasks: the type set, and the announcement's completion kept.
+  bool inTask = false;
+  std::function<void()> challengeClosed;
+  bool InTask() const override { return inTask; }
+  void SetInTask(int32_t type) override {
+    calls.push_back("SetInTask:" + std::to_string(type));
+    inTask = true;
+  }
+  void ShowTimeChallenge(bool isWardrobe, std::function<void()> callBack) override {
+    calls.push_back(std::string("ShowTimeChallenge:") + (isWardrobe ? "1" : "0"));
+    challengeClosed = std::move(callBack);
+  }
 
  private:
   void Note(const char* name, bool value) { calls.push_back(std::string(name) + (value ? ":1" : ":0")); }

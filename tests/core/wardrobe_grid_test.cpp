@@ -131,6 +131,16 @@ TEST_F(WardrobeGridTest, MissingRowIsLoggedAndKeepsTheDefaults) {
   EXPECT_EQ(w.settings.Length, 2);
 }
 
+TEST_F(WardrobeGridTest, ATaskWithoutTimeIsLoggedAndDropped) {
+  for (const char* key : {"task_0", "task_neg"}) {
+    LogCapture log;
+    WardrobeBase& w = MakeWardrobe(key);
+    w.InitTask(key, false);
+    EXPECT_FALSE(w.task) << key;
+    EXPECT_EQ(log.Count(std::string("WardrobeTemplateData: ") + key + " has a task of"), 1) << key;
+  }
+}
+
 TEST_F(WardrobeGridTest, LockedWardrobeFindsItsLock) {
   // One lock object with its own animator.
   WardrobeBase& simple = MakeWardrobe("simple");
@@ -530,6 +540,61 @@ TEST_F(WardrobeGridTest, TaskStartsOnce) {
   w.StartTask();
   EXPECT_TRUE(w.tasked);
   EXPECT_EQ(gm.calls, std::vector<std::string>{"ShowTimer:45"});
+}
+
+TEST_F(WardrobeGridTest, OpeningAWardrobeWithATaskAnnouncesItOnceThenStartsItsTimer) {
+  UseGameManager();
+  LevelController& level = MakeLevel(1);
+  WardrobeBase& w = Wardrobe(level, 1);
+  w.task = true;
+  w.taskTime = 45;
+  level.state = LevelState::Idle;
+  engine::PointerEventData data;
+  w.OnPointerClick(data, w.gameObject());
+  EXPECT_EQ(gm.Count("SetInTask:1"), 1);
+  EXPECT_EQ(gm.Count("ShowTimeChallenge:1"), 1);
+  EXPECT_EQ(gm.Count("ShowTimer:45"), 0);  // the announcement first
+  ASSERT_TRUE(gm.challengeClosed);
+  gm.challengeClosed();
+  EXPECT_TRUE(w.tasked);
+  EXPECT_EQ(gm.Count("ShowTimer:45"), 1);
+  w.BeginTask();
+  EXPECT_EQ(gm.Count("SetInTask:1"), 1);
+}
+
+TEST_F(WardrobeGridTest, AWardrobeTaskWaitsWhileAnotherTaskRuns) {
+  UseGameManager();
+  WardrobeBase& w = MakeWardrobe("w");
+  w.task = true;
+  gm.inTask = true;
+  w.BeginTask();
+  EXPECT_FALSE(w.tasked);
+  EXPECT_EQ(gm.Count("SetInTask:1"), 0);
+  gm.inTask = false;
+  w.BeginTask();
+  EXPECT_EQ(gm.Count("SetInTask:1"), 1);
+}
+
+TEST_F(WardrobeGridTest, ATapOnALockedWardrobeGoesToTheGameWhichMayTakeIt) {
+  struct Case {
+    bool locked, taken, opens;
+  };
+  for (const Case c : {Case{true, true, false}, Case{true, false, true}, Case{false, true, true}}) {
+    UseGameManager();
+    gm.calls.clear();
+    gm.lockTaken = c.taken;
+    LevelController& level = MakeLevel(1);
+    WardrobeBase& w = Wardrobe(level, 1);
+    w.isRv = c.locked;
+    level.state = LevelState::Idle;
+    engine::PointerEventData data;
+    w.OnPointerClick(data, w.gameObject());
+    EXPECT_EQ(gm.Count("LockedWardrobeTap"), c.locked ? 1 : 0) << c.locked << c.taken;
+    EXPECT_EQ(level.state == LevelState::MoveCamera, c.opens) << c.locked << c.taken;
+    EXPECT_EQ(gm.Count("GuidedWardrobeTap"), c.opens ? 1 : 0) << c.locked << c.taken;
+    engine::Destroy(level.gameObject());
+    e().Step();
+  }
 }
 
 TEST_F(WardrobeGridTest, UnlockOpensTheWardrobeAndPaysOut) {

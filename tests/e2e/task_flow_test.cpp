@@ -1,8 +1,9 @@
 // The timed tasks and the level selection through the real binary, played by
 // the auto-player's pointer input: a level countdown that runs out and is
-// refilled by a video, a basket task won and one lost, displayed level 87
-// chosen in the level selection; and headless screenshots of the level-time
-// offer, the task-time offer, the task announcement and the level selection,
+// refilled by a video, a basket task won and one lost, a locked wardrobe
+// opened by a video and its task won, displayed level 87 chosen in the level
+// selection; and headless screenshots of the level-time offer, the task-time
+// offer, the task announcement, the wardrobe lock and the level selection,
 // region by region.
 #include <gtest/gtest.h>
 
@@ -132,6 +133,21 @@ TEST(E2ETasks, TheBasketTaskOfLevelEightRunsOutIsDeclinedAndTheLevelIsStillFinis
   EXPECT_EQ(withAward - without, 200) << winning.output << run.output;
 }
 
+TEST(E2ETasks, TheLockedWardrobeOfLevelTwelveOpensThroughAVideoAndItsTaskIsWon) {
+  TempDir data("wardrobe-lock");
+  StartAt(data.path(), 12);
+  const GameRun run = RunGame(data.path(), "--bot --ads=instant");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(run.Has("Bot: level12: wardrobe 5 is locked; tapping it for its video")) << run.output;
+  EXPECT_EQ(run.Count("GameManager: the locked wardrobe 5 of level 12 asks for a video"), 1) << run.output;
+  EXPECT_TRUE(run.Has("激励视频广告获得奖励")) << run.output;
+  EXPECT_TRUE(run.Has("Bot: level12: a time challenge is announced")) << run.output;
+  EXPECT_TRUE(run.Has("GameManager: the timed task of level 12 is won")) << run.output;
+  EXPECT_EQ(StoredInt(data.path(), kWardrobeTask.For(12).key), 1);
+  EXPECT_TRUE(run.Has("Bot: played level12 (1 of 1), stars 111")) << run.output;
+  EXPECT_EQ(StoredInt(data.path(), kPlayerLevel.key), 13);
+}
+
 TEST(E2ETasks, DisplayedLevelEightySevenChosenInTheLevelSelectionIsLoopThreeLevelThree) {
   TempDir data("select-87");
   StartAt(data.path(), 4);
@@ -213,6 +229,28 @@ TEST_F(E2ETaskShot, TheTaskTimeOfferShowsItsClockTheSecondsAndBothButtons) {
   EXPECT_GT(Count(*shot, 435, 760, 40, 40, &Coral), 300) << "the decline button";
   // Outside the card the level shows through the dimmed backdrop: no cream.
   EXPECT_EQ(Count(*shot, 10, 850, 520, 20, &Cream), 0);
+}
+
+TEST_F(E2ETaskShot, TheLockedWardrobeShowsItsStrapsAndPadlockUntilTheVideo) {
+  TempDir data("lock-shot");
+  StartAt(data.path(), 12);
+  const GameRun first = RunGame(data.path(), "--bot");
+  const double at = TimeOf(first, "wardrobe 5 is locked; tapping it for its video at");
+  ASSERT_GT(at, 0) << first.output;
+  TempDir again("lock-shot-2");
+  StartAt(again.path(), 12);
+  // The closet view just before the tap.
+  const auto shot = Shot(again.path(), "--bot", at - 0.2);
+  if (!shot) GTEST_SKIP() << "EGL surfaceless GLES 3 is unavailable here";
+  auto brass = [](engine::Color32 c) { return c.r > 190 && c.g > 140 && c.b < 120 && c.r > c.b + 80; };
+  auto strap = [](engine::Color32 c) {
+    return std::abs(c.r - c.g) < 18 && std::abs(c.g - c.b) < 25 && c.r > 140 && c.r < 230;
+  };
+  EXPECT_GT(Count(*shot, 372, 595, 36, 25, brass), 36 * 25 * 2 / 3) << "the padlock";
+  EXPECT_GT(Count(*shot, 305, 640, 35, 35, strap), 250) << "a strap, top left";
+  EXPECT_GT(Count(*shot, 440, 560, 35, 35, strap), 250) << "a strap, bottom right";
+  // The wardrobe beside it (folded shirts) has no straps.
+  EXPECT_LT(Count(*shot, 80, 560, 200, 90, strap), 150) << "the open wardrobe beside it";
 }
 
 TEST_F(E2ETaskShot, TheTaskAnnouncementShowsTheBasketAndTheAward) {

@@ -73,13 +73,14 @@ TEST_P(RewardCodeTest, CodesFiveSevenEightAndNineRestartTheCountdown) {
 INSTANTIATE_TEST_SUITE_P(Codes, RewardCodeTest,
                          ::testing::Values(CountdownCase{1, 0}, CountdownCase{2, 0}, CountdownCase{3, 0},
                                            CountdownCase{4, 0}, CountdownCase{5, 1}, CountdownCase{6, 0},
-                                           CountdownCase{7, 1}, CountdownCase{8, 1}, CountdownCase{9, 1}));
+                                           CountdownCase{7, 1}, CountdownCase{8, 1}, CountdownCase{9, 1},
+                                           CountdownCase{10, 0}));
 
-TEST_F(AdCallbackTest, AStoredCodeOutsideOneToNineGrantsNothingButIsReported) {
+TEST_F(AdCallbackTest, AStoredCodeOutsideOneToTenGrantsNothingButIsReported) {
   SetInt(kIsOpenLog.key, 1);
   bool ran = false;
   SetRewardCompletion(1, [&] { ran = true; });
-  for (int code : {0, 10, -3}) {
+  for (int code : {0, 11, -3}) {
     SetInt(kAdType.key, code);
     DispatchReward();
   }

@@ -58,6 +58,9 @@ struct WardrobeDesc {
   std::optional<Framing> framing;  // default: chosen by kind
   std::optional<Pose> closeUp;     // an exact pose instead of a framing
   bool dividers = true;            // celled: compartment strips
+  // > 0: locked behind a rewarded video, and once open a timed task of this
+  // many seconds to fill it.
+  int lockedTask = 0;
 };
 
 struct BasketDesc {

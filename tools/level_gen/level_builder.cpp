@@ -145,6 +145,28 @@ struct Ids {
   }
 };
 
+// The video lock of a locked wardrobe, on its front: two crossed straps (the
+// "money" tag the unlock hides) and a brass padlock (the lock the unlock
+// removes; its Animator takes the "open" trigger).
+void LockNodes(Json& node, float L, float H, float W) {
+  const float front = -(W / 2 + kBoard + 0.16f);
+  const float tilt = std::atan2(H, L) * 57.2958f;
+  const float strap = std::sqrt(L * L + H * H) + 2 * kBoard;
+  Json money = Node("money", "", Transform({0, 0, front}));
+  AddChild(money, Piece("StrapA", mesh::kBox, mat::kMetal, {0, 0, 0}, {strap, 0.22f, 0.05f}, {0, 0, tilt}));
+  AddChild(money,
+           Piece("StrapB", mesh::kBox, mat::kMetal, {0, 0, -0.01f}, {strap, 0.22f, 0.05f}, {0, 0, -tilt}));
+  AddChild(node, std::move(money));
+  Json lock = Node("ZEB310_princess_suo", "", Transform({0, -0.1f, front - 0.12f}));
+  AddComponent(lock, "Animator", Json{{"runtimeControllerPath", ""}, {"speed", 1}});
+  AddChild(lock, Piece("Body", mesh::kRounded, mat::kBrass, {0, 0, 0}, {0.8f, 0.65f, 0.3f}));
+  AddChild(lock, Piece("ShackleL", mesh::kPostY, mat::kMetal, {-0.25f, 0.45f, 0}, {0.1f, 0.4f, 0.1f}));
+  AddChild(lock, Piece("ShackleR", mesh::kPostY, mat::kMetal, {0.25f, 0.45f, 0}, {0.1f, 0.4f, 0.1f}));
+  AddChild(lock, Piece("ShackleTop", mesh::kRodX, mat::kMetal, {0, 0.65f, 0}, {0.6f, 0.1f, 0.1f}));
+  AddChild(lock, Piece("Keyhole", mesh::kBall, mat::kWoodDark, {0, -0.02f, -0.16f}, {0.14f, 0.14f, 0.04f}));
+  AddChild(node, std::move(lock));
+}
+
 Json WardrobeNode(const LevelDesc& level, int i, const Pose& closeUp) {
   const WardrobeDesc& w = level.wardrobes[static_cast<size_t>(i - 1)];
   const Ids id(i);
@@ -224,6 +246,7 @@ Json WardrobeNode(const LevelDesc& level, int i, const Pose& closeUp) {
   if (w.panel)
     AddChild(node, Piece("Panel", mesh::kBox, mat::kDoor, {0, 0, -(W / 2 + kBoard + 0.04f)},
                          {L + 2 * kBoard, H + 2 * kBoard, 0.08f}, {0, 0, 0}, 0, id.panel));
+  if (w.lockedTask > 0) LockNodes(node, L, H, W);
   return node;
 }
 
@@ -312,10 +335,10 @@ BuiltLevel BuildLevel(const LevelDesc& level, const SpriteSizes& sprites, const 
                                     {"Height", GridHeight(w)},
                                     {"IgnoreWidth", arrayed},
                                     {"IgnoreHeight", arrayed},
-                                    {"NeedRv", false},
+                                    {"NeedRv", w.lockedTask > 0},
                                     {"CashHeight", 0},
-                                    {"Task", false},
-                                    {"TaskTime", 0},
+                                    {"Task", w.lockedTask > 0},
+                                    {"TaskTime", w.lockedTask},
                                     {"LockHeight", 0}});
   }
   return out;

@@ -50,6 +50,10 @@ WardrobeDesc Tray(WardrobeDesc w) {
   w.motion = Motion::Tray;
   return w;
 }
+WardrobeDesc Locked(WardrobeDesc w, int taskSeconds) {
+  w.lockedTask = taskSeconds;
+  return w;
+}
 WardrobeDesc Lift(WardrobeDesc w) {
   w.motion = Motion::Lift;
   return w;
@@ -500,25 +504,26 @@ std::vector<Recipe> Recipes() {
                 {K::Necktie, 1}},
                {},
                {Plant(-0.9f), Lamp(0.5f)}});
-  r.push_back({12,
-               5,
-               {D(4, 2, {K::Scarf, K::Underwear2}, 7), Tray(S(4, 2, 2, {K::Tshirt, K::Vest3}, 1)),
-                R(4, 2, 4, {K::Shirt, K::Shirt2, K::Dress3}, 2), D(3, 2, {K::Sunglasses1, K::Sunglasses2}, 5),
-                S(3, 2, 2, {K::Bag2, K::Pillow}, 4), R(3, 2, 4, {K::Shirt, K::Shirt2, K::Dress3}, 2)},
-               {{1, 2, 3}, {4, 5, 6}},
-               {{K::Scarf, 2},
-                {K::Underwear2, 2},
-                {K::Tshirt, 2},
-                {K::Vest3, 2},
-                {K::Shirt, 3},
-                {K::Shirt2, 2},
-                {K::Dress3, 2},
-                {K::Sunglasses1, 3},
-                {K::Sunglasses2, 3},
-                {K::Bag2, 2},
-                {K::Pillow, 2}},
-               {{3, 6}},
-               {Mirror(-0.8f, 4.0f), Plant(0.9f)}});
+  r.push_back(
+      {12,
+       5,
+       {D(4, 2, {K::Scarf, K::Underwear2}, 7), Tray(S(4, 2, 2, {K::Tshirt, K::Vest3}, 1)),
+        R(4, 2, 4, {K::Shirt, K::Shirt2, K::Dress3}, 2), D(3, 2, {K::Sunglasses1, K::Sunglasses2}, 5),
+        Locked(S(3, 2, 2, {K::Bag2, K::Pillow}, 4), 45), R(3, 2, 4, {K::Shirt, K::Shirt2, K::Dress3}, 2)},
+       {{1, 2, 3}, {4, 5, 6}},
+       {{K::Scarf, 2},
+        {K::Underwear2, 2},
+        {K::Tshirt, 2},
+        {K::Vest3, 2},
+        {K::Shirt, 3},
+        {K::Shirt2, 2},
+        {K::Dress3, 2},
+        {K::Sunglasses1, 3},
+        {K::Sunglasses2, 3},
+        {K::Bag2, 2},
+        {K::Pillow, 2}},
+       {{3, 6}},
+       {Mirror(-0.8f, 4.0f), Plant(0.9f)}});
   r.push_back({13,
                0,
                {D(3, 2, {K::Bracelet, K::Necklace}, 2), R(3, 2, 4, {K::Dress2, K::Dress6}, 0),
@@ -616,7 +621,7 @@ std::vector<Recipe> Recipes() {
                {D(3, 2, {K::Socks, K::Sunglasses1}, 1), S(3, 1, 3, {K::Towel, K::Roll}, 4),
                 R(3, 2, 3, {K::Shirt, K::Shirt2}, 2), D(4, 2, {K::Underwear3, K::Bracelet}, 6),
                 Panel(S(4, 2, 2, {K::Tshirt, K::Shoes2}, 0)), R(4, 2, 4, {K::Dress, K::Dress2, K::Dress3}, 3),
-                D(3, 2, {K::Belt, K::Wristwatch}, 7), Tray(S(3, 2, 2, {K::Bag2, K::Pillow}, 5)),
+                Locked(D(3, 2, {K::Belt, K::Wristwatch}, 7), 45), Tray(S(3, 2, 2, {K::Bag2, K::Pillow}, 5)),
                 R(3, 2, 3, {K::Dress6, K::Gzqunduan}, 2)},
                {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}},
                {{K::Socks, 3},
