@@ -24,8 +24,10 @@ using engine::Debug::LogError;
 namespace {
 
 constexpr long kBlockingReadSeconds = 10;
+#ifndef __EMSCRIPTEN__
 // A blocking copy has no overall limit, but gives up when nothing arrives for this long.
 constexpr long kStalledSeconds = 30;
+#endif
 
 struct FetchResult {
   bool ok = false;

@@ -13,7 +13,7 @@ target_link_libraries(tidynest_web PRIVATE tn_boot tn_game tn_consent tn_strings
 target_link_options(tidynest_web PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=4194304
   -sEXPORTED_RUNTIME_METHODS=[ccall,cwrap,UTF8ToString,stringToUTF8,lengthBytesUTF8,FS]
-  -sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_tn_web_median_frame_ms,_tn_web_take_touches,_tn_web_touches_delivered,_tn_web_bot_exit,_tn_web_object_active,_tn_web_stored_int,_tn_web_content_arrived,_tn_web_started,_tn_web_native_message]
+  -sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_tn_web_median_frame_ms,_tn_web_take_touches,_tn_web_touches_delivered,_tn_web_touches_waiting,_tn_web_bot_exit,_tn_web_object_active,_tn_web_stored_int,_tn_web_content_arrived,_tn_web_started,_tn_web_native_message]
   -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sASSERTIONS=0
   "SHELL:--preload-file ${TN_WEB_CONTENT}@/content"
   "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/fonts/DejaVuSans.ttf")

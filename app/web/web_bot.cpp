@@ -52,6 +52,8 @@ void WebBot::Start(engine::platform::WebWindow& window) {
 
 bool WebBot::Holding() const { return relay_->inFlight || !relay_->queued.empty(); }
 
+int WebBot::Waiting() const { return static_cast<int>(relay_->queued.size()); }
+
 int WebBot::ExitCode() const { return session_->ExitCode(-1); }
 
 std::string WebBot::Take() {

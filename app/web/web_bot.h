@@ -37,6 +37,8 @@ class WebBot {
   void Start(engine::platform::WebWindow& window);
   // Whether this frame must wait for relayed touches to come back.
   bool Holding() const;
+  // Touches queued and not yet taken.
+  int Waiting() const;
   // The auto-player's exit code once it is done, else -1.
   int ExitCode() const;
   // The queued touches as JSON ([{"type":"touchStart","x":..,"y":..},..],

@@ -177,6 +177,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tn_web_take_touches() {
   text = p.bot ? p.bot->Take() : "[]";
   return text.c_str();
 }
+extern "C" EMSCRIPTEN_KEEPALIVE int tn_web_touches_waiting() {
+  return ThePage().bot ? ThePage().bot->Waiting() : 0;
+}
 extern "C" EMSCRIPTEN_KEEPALIVE void tn_web_touches_delivered() {
   if (ThePage().bot) ThePage().bot->Delivered();
 }

@@ -19,8 +19,8 @@ EM_JS(void, tn_native_send, (int action, int tag, const char* param), {
 });
 
 EM_JS(char*, tn_native_ask, (int action, const char* param), {
-  var n = window.TidyNestNative, answer = '';
-  try { if (n && n.ask) answer = String(n.ask(action, UTF8ToString(param)) || ''); }
+  var n = window.TidyNestNative, answer = "";
+  try { if (n && n.ask) answer = String(n.ask(action, UTF8ToString(param)) || ""); }
   catch (e) { console.warn('TidyNest: the page native bridge failed on question ' + action + ': ' + e); }
   var size = lengthBytesUTF8(answer) + 1, out = _malloc(size);
   stringToUTF8(answer, out, size);

@@ -87,9 +87,13 @@ async function playLevel1(page, cdp, log) {
       break;
     }
     if (!successShot && (await call(page, 'tn_web_object_active', 'number', ['string'], ['RvCash']))) {
-      // The gauge fills and the stars light while the auto-player's next tap
-      // waits undelivered (the game holds for it).
-      await page.waitForTimeout(4000);
+      // The gauge fills and the stars light; once the auto-player has settled
+      // on its next tap the game holds for it, and the screen stands still.
+      const settle = Date.now() + 120000;
+      while (!(await call(page, 'tn_web_touches_waiting', 'number', [], []))) {
+        if (Date.now() > settle) fail('the auto-player never tapped the success screen');
+        await page.waitForTimeout(50);
+      }
       successShot = path.join(shots, 'web-success.png');
       await page.screenshot({ path: successShot });
     }
@@ -131,7 +135,7 @@ try {
   console.log(`browser test: level 1 played with ${touches} touch events in ${((Date.now() - started) / 1000).toFixed(1)} s`);
   if (!successShot) fail('the success screen never showed');
   // The success screen (360x720 CSS pixels): the pink ribbon, three lit gold
-  // stars, the gauge filled pink, the cream card around them.
+  // stars, the gauge filled pink, the yellow reward button, the cream card.
   const png = PNG.sync.read(fs.readFileSync(successShot));
   const near = (rgb) => (R, G, B) => Math.abs(R - rgb[0]) < 30 && Math.abs(G - rgb[1]) < 30 && Math.abs(B - rgb[2]) < 30;
   const regions = [
@@ -140,7 +144,8 @@ try {
     { what: 'star 2', x: 174, y: 201, w: 12, h: 12, rgb: [245, 191, 71], min: 0.6 },
     { what: 'star 3', x: 244, y: 216, w: 12, h: 12, rgb: [245, 191, 71], min: 0.6 },
     { what: 'the full gauge', x: 140, y: 345, w: 80, h: 30, rgb: [246, 145, 170], min: 0.6 },
-    { what: 'the card', x: 50, y: 440, w: 260, h: 80, rgb: [255, 251, 244], min: 0.8 },
+    { what: 'the reward button', x: 140, y: 466, w: 20, h: 10, rgb: [250, 225, 150], min: 0.6 },
+    { what: 'the card below the reward button', x: 50, y: 508, w: 260, h: 30, rgb: [255, 251, 244], min: 0.8 },
   ];
   for (const r of regions) {
     const s = share(png, r, near(r.rgb));

@@ -30,7 +30,7 @@ EM_JS(int, tn_mirror_file, (const char* key, const char* path), {
     var parts = [];
     for (var i = 0; i < bytes.length; i += 0x8000)
       parts.push(String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000)));
-    window.localStorage.setItem(UTF8ToString(key), btoa(parts.join('')));
+    window.localStorage.setItem(UTF8ToString(key), btoa(parts.join("")));
     return 1;
   } catch (e) {
     return 0;
@@ -40,10 +40,10 @@ EM_JS(int, tn_mirror_file, (const char* key, const char* path), {
 EM_JS(int, tn_append_line, (const char* key, const char* line, int maxBytes), {
   try {
     var k = UTF8ToString(key);
-    var text = (window.localStorage.getItem(k) || '') + UTF8ToString(line) + '\n';
+    var text = (window.localStorage.getItem(k) || "") + UTF8ToString(line) + '\n';
     while (text.length > maxBytes) {
       var cut = text.indexOf('\n');
-      if (cut < 0) { text = ''; break; }
+      if (cut < 0) { text = ""; break; }
       text = text.substring(cut + 1);
     }
     window.localStorage.setItem(k, text);
