@@ -393,6 +393,12 @@ engine::Routine AutoPlayer::DragSteps(int index, int visit, int stroke, int from
     }();
     if (!usable) press = PressPointNear(*level_, *first);
   }
+  if (!press && TimePopupShowing()) {
+    // The popup covers the wardrobe: the stroke waits for it.
+    popupNow_ = true;
+    dragEnd_ = from;
+    co_return;
+  }
   if (!press) {
     engine::Debug::LogWarning("Bot: " + LevelLabel() + ": the press point of a " + st.kind +
                               " stroke is off the screen");
@@ -483,7 +489,14 @@ engine::Routine AutoPlayer::RevertAndReplace(int index, int visit) {
     size_t j = i;
     while (j < sentBack_.size() && sentBack_[j].stroke == stroke) last = sentBack_[j++].step;
     i = j;
-    co_await DragSteps(index, visit, stroke, first, last + 1);
+    // A popup that cuts the drag is dealt with, then the drag goes on.
+    for (int from = first; from <= last && !done_ && level_;) {
+      popupNow_ = false;
+      co_await DragSteps(index, visit, stroke, from, last + 1);
+      if (!popupNow_ || done_ || !level_) break;
+      co_await HandleTimePopup();
+      from = dragEnd_;
+    }
   }
 }
 
@@ -665,8 +678,8 @@ engine::Routine AutoPlayer::CollectReward() {
     }
   }
   co_await TapButton(first ? "RvCash" : "GetCash");
-  engine::Debug::Log("Bot: " + LevelLabel() + ": took the " + (first ? "multiplied" : "plain") + " reward at " +
-                     std::to_string(engine::Engine::Current().time().time) + " s");
+  engine::Debug::Log("Bot: " + LevelLabel() + ": took the " + (first ? "multiplied" : "plain") +
+                     " reward at " + std::to_string(engine::Engine::Current().time().time) + " s");
 }
 
 engine::Routine AutoPlayer::NextScene() {

@@ -39,6 +39,25 @@ TEST(E2ECountdown, AFiveSecondBudgetCutsDragsThatAreTakenUpAgainAndTheLevelIsFin
   EXPECT_EQ(StoredInt(data.path(), kPlayerLevel.key), 5);
 }
 
+// Revert mode under budgets so short that the offer comes up while the bot
+// aims a stroke, drags or places items again: each stroke waits for the
+// offer to be taken and goes on, and the level is finished.
+class E2ECountdownRevert : public ::testing::TestWithParam<int> {};
+
+TEST_P(E2ECountdownRevert, StrokesCutByTheOfferGoOnAndTheLevelIsFinished) {
+  TempDir data("countdown-revert");
+  StoreLevelFour(data.path());
+  e2e::StoreInts(data.path(), {{kLevelTime.For(4).key, GetParam()}});
+  const GameRun run = RunGame(data.path(), "--scene GameScene --bot --bot-revert --max-seconds 900");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(run.Has("Bot: level4: placing the")) << "revert mode was not played:\n" << run.output;
+  EXPECT_FALSE(run.Has("placed no")) << run.output;
+  EXPECT_FALSE(run.Has("is off the screen")) << run.output;
+  EXPECT_EQ(StoredInt(data.path(), kPlayerLevel.key), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Budgets, E2ECountdownRevert, ::testing::Values(3, 5, 8));
+
 TEST(E2ECountdown, OnADataFolderThatNeverBootedTheLevelCountsDownFromTheDefaultBudget) {
   TempDir data("countdown-unbooted");
   StoreLevelFour(data.path());
