@@ -56,7 +56,8 @@ void BM_BundleLoadCachedAsset(benchmark::State& state) {
     if (!bundle || !bundle->LoadAsset("assets/bench/item7", engine::AssetKind::Text)) {
       state.SkipWithError("the bundle does not load");
     } else {
-      for (auto _ : state) benchmark::DoNotOptimize(bundle->LoadAsset("assets/bench/item7", engine::AssetKind::Text));
+      for (auto _ : state)
+        benchmark::DoNotOptimize(bundle->LoadAsset("assets/bench/item7", engine::AssetKind::Text));
     }
   }
   fs::remove_all(dir);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/game_world.h"
 #include "core/config_tables.h"
 #include "core/core_components.h"
 #include "core/fixture_scene.h"
@@ -32,41 +33,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path BuildDir() { return fs::read_symlink("/proc/self/exe").parent_path(); }
-
-struct World {
-  World() {
-    engine::EngineConfig config;
-    config.assetsRoot = BuildDir() / "assets";
-    engine = std::make_unique<engine::Engine>(config);
-    engine->SetPrefs(engine::PrefsStore::InMemory());
-    engine::ResetRunState();
-    engine::PlayerPrefs::SetInt(GameManager::levelSaveKey, 14);
-    engine::PlayerPrefs::SetInt(kFirstAward.key, 1);
-    RegisterCoreComponents();
-    RegisterFixtureSceneComponents();
-    RegisterSoundComponents();
-    RegisterGameComponents();
-    engine::GameObject& host = engine::GameObject::Create("QSSound2D");
-    engine::DontDestroyOnLoad(host);
-    QSSound2D::isLoadFromResources = true;
-    host.AddComponent<QSSound2D>();
-    GameManager::LoadTemplate();
-  }
-  ~World() {
-    engine.reset();
-    engine::ResetRunState();
-  }
-  void Load(const std::string& scene) {
-    engine::SceneManager::LoadScene(scene);
-    engine->Step();
-    engine->Step();
-  }
+struct World : bench::GameWorld {
+  World() : GameWorld({{GameManager::levelSaveKey, 14}, {kFirstAward.key, 1}}) {}
   SpecialLevelController* Dressing() const {
     GameManager* gm = GameManager::Instance.get();
     return gm ? gm->specialLevel.get() : nullptr;
   }
-  std::unique_ptr<engine::Engine> engine;
 };
 
 void BM_DressingLevelReload(benchmark::State& state) {

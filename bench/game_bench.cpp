@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/game_world.h"
 #include "core/config_tables.h"
 #include "core/core_components.h"
 #include "core/fixture_scene.h"
@@ -36,8 +37,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The build folder: where this benchmark binary and the game binary sit.
-fs::path BuildDir() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+using bench::BuildDir;
 
 void BM_BotThirtyLevels(benchmark::State& state) {
   const fs::path game = BuildDir() / "tidynest";
@@ -77,38 +77,9 @@ void BM_BotThirtyLevels(benchmark::State& state) {
 }
 BENCHMARK(BM_BotThirtyLevels)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
-struct GameSceneWorld {
-  GameSceneWorld() {
-    engine::EngineConfig config;
-    config.assetsRoot = BuildDir() / "assets";
-    engine = std::make_unique<engine::Engine>(config);
-    engine->SetPrefs(engine::PrefsStore::InMemory());
-    engine::PlayerPrefs::SetInt(GameManager::levelSaveKey, 30);
-    engine::PlayerPrefs::SetInt(kFirstAward.key, 1);
-    GameManager::ResetStatics();
-    ResetAllTables();
-    RegisterCoreComponents();
-    RegisterFixtureSceneComponents();
-    RegisterSoundComponents();
-    RegisterGameComponents();
-    engine::GameObject& host = engine::GameObject::Create("QSSound2D");
-    engine::DontDestroyOnLoad(host);
-    QSSound2D::isLoadFromResources = true;
-    host.AddComponent<QSSound2D>();
-    GameManager::LoadTemplate();
-  }
-  ~GameSceneWorld() {
-    engine.reset();
-    GameManager::ResetStatics();
-    ResetAllTables();
-  }
-  // Asks for the scene, lets the frame load it and the next start it.
-  void Reload() {
-    engine::SceneManager::LoadScene("GameScene");
-    engine->Step();
-    engine->Step();
-  }
-  std::unique_ptr<engine::Engine> engine;
+struct GameSceneWorld : bench::GameWorld {
+  GameSceneWorld() : GameWorld({{GameManager::levelSaveKey, 30}, {kFirstAward.key, 1}}) {}
+  void Reload() { Load("GameScene"); }
 };
 
 void BM_GameSceneReload(benchmark::State& state) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/game_world.h"
 #include "core/config_tables.h"
 #include "core/core_components.h"
 #include "core/fixture_scene.h"
@@ -33,32 +34,18 @@ constexpr int kWidth = 360, kHeight = 720;
 
 void BM_LevelThreeFrame(benchmark::State& state) {
   engine::EngineConfig config;
-  config.assetsRoot = fs::read_symlink("/proc/self/exe").parent_path() / "assets";
   config.screenWidth = kWidth;
   config.screenHeight = kHeight;
-  auto engine = std::make_unique<engine::Engine>(config);
+  bench::GameWorld world({{kPlayerLevel.key, 3}, {kNoviceGuidance.key, 1}, {kFirstAward.key, 1}}, config);
   auto context = engine::render::HeadlessContext::Create(kWidth, kHeight);
   if (!context) return state.SkipWithError("no headless GLES 3 context");
   auto renderer = engine::render::Renderer::Create();
   if (!renderer) return state.SkipWithError("no renderer");
   engine::render::AddDefaultPasses(*renderer);
   renderer->SetDefaultFramebuffer(context->framebuffer());
-  renderer->AttachTo(*engine);
-  engine->SetPrefs(engine::PrefsStore::InMemory());
-  engine::ResetRunState();
-  engine::PlayerPrefs::SetInt(kPlayerLevel.key, 3);
-  engine::PlayerPrefs::SetInt(kNoviceGuidance.key, 1);
-  engine::PlayerPrefs::SetInt(kFirstAward.key, 1);
-  RegisterCoreComponents();
-  RegisterFixtureSceneComponents();
-  RegisterSoundComponents();
-  RegisterGameComponents();
-  engine::GameObject& host = engine::GameObject::Create("QSSound2D");
-  engine::DontDestroyOnLoad(host);
-  QSSound2D::isLoadFromResources = true;
-  host.AddComponent<QSSound2D>();
-  GameManager::LoadTemplate();
+  renderer->AttachTo(*world.engine);
   engine::SceneManager::LoadScene("GameScene");
+  auto& engine = world.engine;
   for (int i = 0; i < 120; ++i) engine->Step();  // as the page: 120 frames before measuring
   glFinish();
   if (!GameManager::Instance) return state.SkipWithError("GameScene has no game manager in this content");
@@ -68,8 +55,6 @@ void BM_LevelThreeFrame(benchmark::State& state) {
   }
   engine::render::Renderer::Detach(*engine);
   renderer.reset();
-  engine.reset();
-  engine::ResetRunState();
 }
 BENCHMARK(BM_LevelThreeFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
 

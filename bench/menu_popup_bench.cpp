@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "bench/game_world.h"
 #include "core/core_components.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -26,32 +27,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct MenuWorld {
-  MenuWorld() {
-    engine::EngineConfig config;
-    config.assetsRoot = fs::read_symlink("/proc/self/exe").parent_path() / "assets";
-    engine = std::make_unique<engine::Engine>(config);
-    engine->SetPrefs(engine::PrefsStore::InMemory());
-    engine::PlayerPrefs::SetInt(kPlayerLevel.key, 4);
-    engine::PlayerPrefs::SetInt(kNoviceGuidance.key, 1);
-    engine::ResetRunState();
-    RegisterCoreComponents();
-    RegisterSoundComponents();
-    RegisterGameComponents();
-    engine::GameObject& host = engine::GameObject::Create("QSSound2D");
-    engine::DontDestroyOnLoad(host);
-    QSSound2D::isLoadFromResources = true;
-    host.AddComponent<QSSound2D>();
-    GameManager::LoadTemplate();
-    engine::SceneManager::LoadScene("GameScene");
-    engine->Step();
-    engine->Step();
-  }
-  ~MenuWorld() {
-    engine.reset();
-    engine::ResetRunState();
-  }
-  std::unique_ptr<engine::Engine> engine;
+struct MenuWorld : bench::GameWorld {
+  MenuWorld() : GameWorld({{kPlayerLevel.key, 4}, {kNoviceGuidance.key, 1}}) { Load("GameScene"); }
 };
 
 void BM_OpenSettingsPanel(benchmark::State& state) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/game_world.h"
 #include "core/core_components.h"
 #include "core/level_controller.h"
 #include "engine/engine.h"
@@ -24,32 +25,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct PrincessWorld {
-  explicit PrincessWorld(const char* scene) {
-    engine::EngineConfig config;
-    config.assetsRoot = fs::read_symlink("/proc/self/exe").parent_path() / "assets";
-    engine = std::make_unique<engine::Engine>(config);
-    engine->SetPrefs(engine::PrefsStore::InMemory());
-    engine::PlayerPrefs::SetInt(kPlayerLevel.key, 4);  // no offer of its own
-    engine::ResetRunState();
-    RegisterCoreComponents();
-    RegisterSoundComponents();
-    RegisterGameComponents();
-    engine::GameObject& host = engine::GameObject::Create("QSSound2D");
-    engine::DontDestroyOnLoad(host);
-    QSSound2D::isLoadFromResources = true;
-    host.AddComponent<QSSound2D>();
-    GameManager::LoadTemplate();
+struct PrincessWorld : bench::GameWorld {
+  explicit PrincessWorld(const char* scene)
+      : GameWorld({{kPlayerLevel.key, 4}}) {  // level 4: no offer of its own
     GameManager::princessLevel = 1;
-    engine::SceneManager::LoadScene(scene);
-    engine->Step();
-    engine->Step();
+    Load(scene);
   }
-  ~PrincessWorld() {
-    engine.reset();
-    engine::ResetRunState();
-  }
-  std::unique_ptr<engine::Engine> engine;
 };
 
 void BM_OpenPrincessOffer(benchmark::State& state) {

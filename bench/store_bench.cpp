@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/game_world.h"
 #include "core/config_tables.h"
 #include "core/core_components.h"
 #include "core/fixture_scene.h"
@@ -27,35 +28,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path BuildDir() { return fs::read_symlink("/proc/self/exe").parent_path(); }
-
-struct PopupWorld {
-  PopupWorld() {
-    engine::EngineConfig config;
-    config.assetsRoot = BuildDir() / "assets";
-    engine = std::make_unique<engine::Engine>(config);
-    engine->SetPrefs(engine::PrefsStore::InMemory());
-    engine::PlayerPrefs::SetInt(GameManager::levelSaveKey, 5);
-    engine::PlayerPrefs::SetInt(GameManager::CurrencySaveKey, 500);
-    engine::ResetRunState();
-    RegisterCoreComponents();
-    RegisterFixtureSceneComponents();
-    RegisterSoundComponents();
-    RegisterGameComponents();
-    engine::GameObject& host = engine::GameObject::Create("QSSound2D");
-    engine::DontDestroyOnLoad(host);
-    QSSound2D::isLoadFromResources = true;
-    host.AddComponent<QSSound2D>();
-    GameManager::LoadTemplate();
-    engine::SceneManager::LoadScene("GameScene");
-    engine->Step();
-    engine->Step();
+struct PopupWorld : bench::GameWorld {
+  PopupWorld() : GameWorld({{GameManager::levelSaveKey, 5}, {GameManager::CurrencySaveKey, 500}}) {
+    Load("GameScene");
   }
-  ~PopupWorld() {
-    engine.reset();
-    engine::ResetRunState();
-  }
-  std::unique_ptr<engine::Engine> engine;
 };
 
 std::vector<ItemsStoreTemplate> LevelOffers() {

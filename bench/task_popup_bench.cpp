@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "bench/game_world.h"
 #include "core/core_components.h"
 #include "core/fixture_scene.h"
 #include "engine/engine.h"
@@ -28,33 +29,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct TaskWorld {
-  TaskWorld() {
-    engine::EngineConfig config;
-    config.assetsRoot = fs::read_symlink("/proc/self/exe").parent_path() / "assets";
-    engine = std::make_unique<engine::Engine>(config);
-    engine->SetPrefs(engine::PrefsStore::InMemory());
-    engine::PlayerPrefs::SetInt(kPlayerLevel.key, 4);
-    engine::PlayerPrefs::SetInt(kNoviceGuidance.key, 1);
-    engine::ResetRunState();
-    RegisterCoreComponents();
-    RegisterFixtureSceneComponents();
-    RegisterSoundComponents();
-    RegisterGameComponents();
-    engine::GameObject& host = engine::GameObject::Create("QSSound2D");
-    engine::DontDestroyOnLoad(host);
-    QSSound2D::isLoadFromResources = true;
-    host.AddComponent<QSSound2D>();
-    GameManager::LoadTemplate();
-    engine::SceneManager::LoadScene("GameScene");
-    engine->Step();
-    engine->Step();
-  }
-  ~TaskWorld() {
-    engine.reset();
-    engine::ResetRunState();
-  }
-  std::unique_ptr<engine::Engine> engine;
+struct TaskWorld : bench::GameWorld {
+  TaskWorld() : GameWorld({{kPlayerLevel.key, 4}, {kNoviceGuidance.key, 1}}) { Load("GameScene"); }
 };
 
 // Opens a popup with `open`, steps one frame, then (untimed) closes what
