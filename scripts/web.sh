@@ -63,7 +63,9 @@ cmake --build "$ROOT/build" -j "$JOBS" --target assets
 # The first download and the rest (sounds as Ogg Vorbis from oggenc,
 # pictures recompressed by optipng).
 python3 "$ROOT/scripts/web_content.py" "$ROOT/build/assets" "$ROOT/app/web/later-content.txt" "$OUT"
-emcmake cmake -S "$ROOT" -B "$OUT/cmake" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DTN_WEB_DEPS="$DEPS" -DTN_WEB_OUT="$OUT" \
+# Release (-O3): this compiler's size-optimised code (-Os) drew the basket
+# row's quad with broken vertices, so the row was never seen in the page.
+emcmake cmake -S "$ROOT" -B "$OUT/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTN_WEB_DEPS="$DEPS" -DTN_WEB_OUT="$OUT" \
   -DTN_WEB_CONTENT="$OUT/content" >/dev/null
 cmake --build "$OUT/cmake" -j "$JOBS" --target tidynest_web
 cmake --build "$OUT/cmake" --target web_page

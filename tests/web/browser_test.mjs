@@ -70,6 +70,7 @@ function share(png, region, test) {
 async function playLevel1(page, cdp, log) {
   const deadline = Date.now() + PLAY_MS;
   let touches = 0;
+  let rowChecked = false;
   let nextNote = Date.now() + 15000;
   let successShot = null;
   for (;;) {
@@ -97,6 +98,16 @@ async function playLevel1(page, cdp, log) {
       successShot = path.join(shots, 'web-success.png');
       await page.screenshot({ path: successShot });
     }
+    // Mid-level, the basket row is drawn in the bottom quarter (it was once
+    // lost to a code-generation fault of the size-optimised build).
+    if (!rowChecked && touches >= 30 && (await call(page, 'tn_web_touches_waiting', 'number', [], []))) {
+      rowChecked = true;
+      const rowShot = path.join(shots, 'web-row.png');
+      await page.screenshot({ path: rowShot });
+      const png = PNG.sync.read(fs.readFileSync(rowShot));
+      const black = share(png, { x: 0, y: 560, w: VIEW.width, h: 150 }, (R, G, B) => R + G + B < 30);
+      if (black > 0.2) fail(`the basket row is not drawn (${(black * 100).toFixed(0)} % of its band is black)`);
+    }
     const queued = JSON.parse(await call(page, 'tn_web_take_touches', 'string', [], []));
     for (const t of queued) {
       await cdp.send('Input.dispatchTouchEvent', {
@@ -108,7 +119,7 @@ async function playLevel1(page, cdp, log) {
     if (queued.length) await call(page, 'tn_web_touches_delivered', null, [], []);
     else await page.waitForTimeout(5);
   }
-  return { touches, successShot };
+  return { touches, successShot, rowChecked };
 }
 
 const server = await serve();
@@ -131,7 +142,9 @@ try {
   await waitForGame(page);
   const cdp = await context.newCDPSession(page);
   const started = Date.now();
-  const { touches, successShot } = await playLevel1(page, cdp, log);
+  const { touches, successShot, rowChecked } = await playLevel1(page, cdp, log);
+  if (!rowChecked) fail('the level ended before the basket row could be checked');
+  console.log('browser test: the basket row is drawn during the level');
   console.log(`browser test: level 1 played with ${touches} touch events in ${((Date.now() - started) / 1000).toFixed(1)} s`);
   if (!successShot) fail('the success screen never showed');
   // The success screen (360x720 CSS pixels): the pink ribbon, three lit gold
