@@ -1,7 +1,8 @@
 // The puzzle's calls into the game flow, forwarded to the live game manager
 // (GameManager::Instance). Calls made while there is none do nothing and
-// answer the defaults. Features that come later (timed tasks, the skins
-// store) answer as "not running"; the guidance hooks go to NoviceGuidance.
+// answer the defaults. The timed-task calls go to the game manager's task
+// state, the skins the store sold to its purchase list, and the guidance
+// hooks to NoviceGuidance.
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "e2e/game_process.h"
+#include "e2e/shot_regions.h"
 #include "engine/texture.h"
 #include "game/stored_keys.h"
 
@@ -25,14 +26,7 @@ TEST(DebugPanelGesture, TheCornerTapsOpenThePanelAndTheLevelTypedThereIsPlayedAn
 
 using engine::Color32;
 
-// Share of the pixels of a box (top-left origin, like the layout) that pass.
-template <class Pred>
-double Share(const engine::Texture2D& shot, int x0, int y0, int x1, int y1, Pred pass) {
-  int hits = 0, all = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x, ++all) hits += pass(shot.GetPixel32(x, shot.height() - 1 - y));
-  return all ? static_cast<double>(hits) / all : 0;
-}
+using e2e::Share;
 
 bool Cream(Color32 c) { return c.r > 240 && c.g > 230 && c.b > 210 && c.r - c.b < 40; }
 bool Coral(Color32 c) { return c.r > 220 && c.g > 110 && c.g < 170 && c.b > 90 && c.b < 150; }

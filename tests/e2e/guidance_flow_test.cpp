@@ -13,6 +13,7 @@
 #include <string>
 
 #include "e2e/game_process.h"
+#include "e2e/shot_regions.h"
 #include "engine/texture.h"
 #include "game/stored_keys.h"
 
@@ -106,15 +107,7 @@ bool Skin(engine::Color32 c) {
 }
 bool White(engine::Color32 c) { return c.r >= 235 && c.g >= 235 && c.b >= 235; }
 
-// Pixels of `shot` that `test` accepts in the box [x0, x1) x [y0, y1), rows
-// counted from the top (the texture counts them from the bottom).
-int Count(const engine::Texture2D& shot, int x0, int y0, int x1, int y1, bool (*test)(engine::Color32)) {
-  int n = 0;
-  for (int y = std::max(y0, 0); y < std::min(y1, shot.height()); ++y)
-    for (int x = std::max(x0, 0); x < std::min(x1, shot.width()); ++x)
-      n += test(shot.GetPixel32(x, shot.height() - 1 - y));
-  return n;
-}
+using e2e::Count;
 
 class E2EGuidanceShot : public ::testing::Test {
  protected:

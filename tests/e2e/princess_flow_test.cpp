@@ -12,6 +12,7 @@
 #include <string>
 
 #include "e2e/game_process.h"
+#include "e2e/shot_regions.h"
 #include "engine/texture.h"
 #include "game/stored_keys.h"
 
@@ -63,13 +64,7 @@ TEST(E2EPrincess, LevelFourOffersNothing) {
   EXPECT_FALSE(run.Has("princess offer")) << run.output;
 }
 
-// Rows counted from the top; the texture counts them from the bottom.
-int Count(const engine::Texture2D& shot, int x0, int y0, int x1, int y1, bool (*test)(engine::Color32)) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) n += test(shot.GetPixel32(x, shot.height() - 1 - y));
-  return n;
-}
+using e2e::Count;
 
 TEST(E2EPrincess, TheOfferShowsItsPanelTitleRoomAndPlayButton) {
   TempDir first("princess-times");

@@ -10,19 +10,14 @@
 #include <string>
 
 #include "e2e/game_process.h"
+#include "e2e/shot_regions.h"
 #include "engine/texture.h"
 
 namespace {
 
 using engine::Color32;
 
-template <class Pred>
-double Share(const engine::Texture2D& shot, int x0, int y0, int x1, int y1, Pred pass) {
-  int hits = 0, all = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x, ++all) hits += pass(shot.GetPixel32(x, shot.height() - 1 - y));
-  return all ? static_cast<double>(hits) / all : 0;
-}
+using e2e::Share;
 
 bool Dark(Color32 c) { return c.r < 100 && c.g < 80 && c.b < 120; }
 bool White(Color32 c) { return c.r > 220 && c.g > 220 && c.b > 220; }
