@@ -75,6 +75,11 @@ engine::Routine ApplicationScene::Boot() {
   co_await FetchConfig(&error, &stored);
   if (!stored) {
     engine::Debug::Log("request error: " + error);
+    // A server that was asked for and failed is worth a line on the console;
+    // without one the defaults are the plan.
+    if (error.rfind("no configuration server", 0) != 0)
+      engine::Debug::LogWarning("The configuration server gave no usable answer (" + error +
+                                "); the game plays with its built-in switches and countdowns");
     remote_config::StoreDefaults();
   }
 

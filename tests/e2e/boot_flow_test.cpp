@@ -45,6 +45,7 @@ TEST(E2EBoot, OfflineTheGameStartsWithTheDefaultsAndTheBotPlaysTwoLevels) {
   const GameRun run = RunGame(data.path(), "--bot=2 --ads=instant");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(run.Has("request error: no configuration server")) << run.output;
+  EXPECT_FALSE(run.Has("The configuration server gave no usable answer")) << "no server was asked for";
   EXPECT_EQ(run.Count("Loading: opening GameScene"), 1) << run.output;
   for (const char* key : kSwitches) EXPECT_EQ(StoredInt(data.path(), key), 1) << key;
   for (int n = 1; n <= 120; ++n) EXPECT_EQ(StoredInt(data.path(), LevelTime(n)), 100) << n;
@@ -117,6 +118,9 @@ TEST(E2EBoot, AMalformedReplyGivesTheDefaultsAndTheGameStillOpens) {
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(run.Has("request error: unreadable reply from " + server.url() +
                       "/demand/getConfig: the reply is not JSON"))
+      << run.output;
+  // Said on the console too, since a server was asked for.
+  EXPECT_TRUE(run.Has("[warning] The configuration server gave no usable answer (unreadable reply"))
       << run.output;
   for (const char* key : kSwitches) EXPECT_EQ(StoredInt(data.path() / "store", key), 1) << key;
   EXPECT_EQ(StoredInt(data.path() / "store", LevelTime(1)), 100);
