@@ -149,8 +149,10 @@ TEST(E2EStoredProgress, AReadOnlyDataFolderPlaysOnFromTheStoredProgressAndSavesN
   for (const fs::directory_entry& entry : fs::directory_iterator(data.path()))
     chmod(entry.path().c_str(), 0444);
   chmod(data.path().c_str(), 0555);
-  // Root writes anywhere: the game then runs as "nobody".
-  const std::string as = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  // Root writes anywhere: the game then runs without the capabilities that
+  // pass over file modes. It stays root, so it still reads the build and the
+  // content wherever the checkout lies (a private folder included).
+  const std::string as = geteuid() == 0 ? "setpriv --bounding-set=-dac_override,-dac_read_search -- " : "";
   const testsupport::Outcome run = testsupport::RunCommand(
       as + testsupport::Quote(e2e::GameBinary().string()) + " --headless --verbose --bot --data-dir " +
       testsupport::Quote(data.path().string()));
