@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 
 #include "content/archive/zip_archive.h"
 
@@ -26,6 +27,14 @@ std::string HttpDate(std::time_t t) {
   return text;
 }
 
+// The server answers on several threads: each line goes out whole, under
+// one lock, so that lines never run into each other.
+void SayLine(std::ostream& to, const std::string& line) {
+  static std::mutex mutex;
+  std::lock_guard lock(mutex);
+  to << line << std::endl;
+}
+
 // Serves the folder by hand, so that one answer can be cut: the first file
 // longer than `dropAfter` bytes is sent up to there, then the connection
 // drops, as when the server goes down in the middle of a transfer.
@@ -35,7 +44,7 @@ void ServeWithDrop(httplib::Server& server, const fs::path& folder, long dropAft
       "/(.*)", [folder, dropAfter, dropped, &err](const httplib::Request& req, httplib::Response& res) {
         const std::string name = req.matches[1];
         if (!IsContainedName(name)) {
-          err << "serve: refused " << name << ": it leaves the folder" << std::endl;
+          SayLine(err, "serve: refused " + name + ": it leaves the folder");
           res.status = 403;
           return;
         }
@@ -55,7 +64,7 @@ void ServeWithDrop(httplib::Server& server, const fs::path& folder, long dropAft
         res.set_header("Cache-Control", "no-cache");
         const size_t limit = static_cast<size_t>(dropAfter);
         if (data->size() > limit && !req.has_header("Range") && !dropped->exchange(true)) {
-          err << "serve: dropping the connection after " << limit << " bytes of " << name << std::endl;
+          SayLine(err, "serve: dropping the connection after " + std::to_string(limit) + " bytes of " + name);
           res.set_content_provider(data->size(), "application/octet-stream",
                                    [data, limit](size_t offset, size_t length, httplib::DataSink& sink) {
                                      if (offset >= limit) return false;
@@ -90,9 +99,9 @@ int ServeBundles(const std::string& folder, const std::string& host, int port, l
     res.set_header("Cache-Control", "no-cache");
   });
   server.set_logger([&out](const httplib::Request& req, const httplib::Response& res) {
-    out << req.method << " " << req.path
-        << (req.has_header("Range") ? " " + req.get_header_value("Range") : "") << " -> " << res.status
-        << std::endl;
+    SayLine(out, req.method + " " + req.path +
+                     (req.has_header("Range") ? " " + req.get_header_value("Range") : "") + " -> " +
+                     std::to_string(res.status));
   });
   const int bound = port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
   if (bound < 0) {
